@@ -7,7 +7,7 @@ jobs=$(nproc)
 # configure_and_build FOLDER [cmake arguments...]
 configure_and_build() {
   local dir=$1; shift
-  [ -f "$dir/CMakeCache.txt" ] || cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+  [ -f "$dir/build.ninja" ] || cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The service control manager of the local computer.
+
+#include "util/UniqueHandle.h"
+
+namespace handle_traits {
+
+struct Service {  // OpenSCManager and OpenService handles
+    using Handle = SC_HANDLE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::CloseServiceHandle(h); }
+};
+
+}  // namespace handle_traits
+
+using UniqueServiceHandle = UniqueHandle<handle_traits::Service>;
+
+class CSCManager {
+public:
+    // Connects to the local service control manager. Answers false with the
+    // last error set when that fails.
+    bool Open(DWORD access = SC_MANAGER_CONNECT);
+
+    SC_HANDLE GetHandle() const noexcept { return m_handle.get(); }
+
+private:
+    UniqueServiceHandle m_handle;
+};
