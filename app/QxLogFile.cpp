@@ -9,6 +9,8 @@
 
 #include "app/OpenCommand.h"
 #include "config/Registry.h"
+#include "util/FormatText.h"
+#include "util/Resources.h"
 
 namespace {
 
@@ -39,29 +41,6 @@ const wchar_t* Tag(CQxLogFile::Severity severity)
     default:
         return L" [E] ";
     }
-}
-
-// Formats with the C runtime's own (Microsoft) rules, where "%s" in a wide
-// format is a wide string; mingw's standard-conforming printf family would
-// read it as a narrow one.
-std::wstring FormatMessageText(const wchar_t* format, va_list args)
-{
-    va_list counting;
-    va_copy(counting, args);
-    const int length = _vscwprintf(format, counting);
-    va_end(counting);
-    if (length < 0)
-        return format;
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    _vsnwprintf(buffer.data(), buffer.size(), format, args);
-    return std::wstring(buffer.data(), static_cast<size_t>(length));
-}
-
-std::wstring LoadStringText(UINT id)
-{
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
 }
 
 bool WriteText(HANDLE file, std::wstring_view text)
@@ -220,13 +199,13 @@ bool CQxLogFile::WriteV(Severity severity, const wchar_t* format, va_list args)
     if (!ShouldWrite(severity))
         return false;
     const std::wstring text = severity == Severity::Comment ? std::wstring(format)
-                                                            : FormatMessageText(format, args);
+                                                            : FormatTextV(format, args);
     return WriteLine(severity, text);
 }
 
 bool CQxLogFile::WriteId(Severity severity, UINT stringId, ...)
 {
-    const std::wstring format = LoadStringText(stringId);
+    const std::wstring format = LoadResourceString(stringId);
     if (format.empty())
         return false;
     va_list args;

@@ -66,28 +66,15 @@ void CMd5::Transform(const uint8_t* block)
 
 void CMd5::Update(std::span<const uint8_t> bytes)
 {
-    m_length += bytes.size();
-    while (!bytes.empty()) {
-        size_t take = std::min(bytes.size(), kBlockSize - m_blockUsed);
-        std::copy_n(bytes.begin(), take, m_block.begin() + m_blockUsed);
-        m_blockUsed += take;
-        bytes = bytes.subspan(take);
-        if (m_blockUsed == kBlockSize) {
-            Transform(m_block.data());
-            m_blockUsed = 0;
-        }
-    }
+    m_buffer.Append(bytes, [this](const uint8_t* block) { Transform(block); });
 }
 
 CMd5::Digest CMd5::Final()
 {
-    // 0x80, zeros up to 8 bytes before a block end, then the bit length.
+    // The message length in bits, little-endian, ends the last block.
     std::array<uint8_t, 8> length;
-    StoreLittleEndian(m_length * 8, length.data(), length.size());
-    static constexpr std::array<uint8_t, kBlockSize> kPadding = {0x80};
-    size_t padding = (m_blockUsed < 56 ? 56 : 56 + kBlockSize) - m_blockUsed;
-    Update(std::span(kPadding).first(padding));
-    Update(length);
+    StoreLittleEndian(m_buffer.Length() * 8, length.data(), length.size());
+    m_buffer.Finish(length, [this](const uint8_t* block) { Transform(block); });
 
     Digest digest;
     for (size_t i = 0; i < m_state.size(); ++i)

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/BlockBuffer.h"
+
 class CMd5 {
 public:
     static constexpr size_t kBlockSize = 64;
@@ -26,9 +28,7 @@ private:
     void Transform(const uint8_t* block);
 
     std::array<uint32_t, 4> m_state;
-    std::array<uint8_t, kBlockSize> m_block{};
-    size_t m_blockUsed = 0;
-    uint64_t m_length = 0;  // message bytes so far
+    CBlockBuffer<kBlockSize> m_buffer;
 };
 
 // The bytes of a narrow (ANSI or UTF-8) text, as the digests take them.

@@ -7,15 +7,12 @@
 #include <cstdarg>
 #include <string>
 
+#include "util/FormatText.h"
+
 // A style bit of the program's own (bit 30, unused by the system): the
 // default button of the box's type gets the elevation shield. It is removed
 // before the system sees the style.
 constexpr UINT kMbElevationShield = 0x40000000;
-
-// printf-style formatting with the system's conventions: "%s" takes a wide
-// string, "%hs" a narrow one. No length limit.
-std::wstring FormatTextV(const wchar_t* format, va_list args);
-std::wstring FormatText(const wchar_t* format, ...);
 
 // The button that gets the shield for the box type in style: OK for the OK
 // and OK/Cancel types, Yes for the Yes/No types, Retry for Retry/Cancel;

@@ -3,18 +3,6 @@
 
 #include "util/UniqueHandle.h"
 
-namespace handle_traits {
-
-struct Service {  // OpenSCManager and OpenService handles
-    using Handle = SC_HANDLE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CloseServiceHandle(h); }
-};
-
-}  // namespace handle_traits
-
-using UniqueServiceHandle = UniqueHandle<handle_traits::Service>;
-
 class CSCManager {
 public:
     // Connects to the local service control manager. Answers false with the

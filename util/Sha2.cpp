@@ -123,33 +123,19 @@ void CEngine<Word>::Transform(const uint8_t* block)
 template <typename Word>
 void CEngine<Word>::Update(std::span<const uint8_t> bytes)
 {
-    m_length += bytes.size();
-    while (!bytes.empty()) {
-        size_t take = std::min(bytes.size(), kBlockSize - m_blockUsed);
-        std::copy_n(bytes.begin(), take, m_block.begin() + m_blockUsed);
-        m_blockUsed += take;
-        bytes = bytes.subspan(take);
-        if (m_blockUsed == kBlockSize) {
-            Transform(m_block.data());
-            m_blockUsed = 0;
-        }
-    }
+    m_buffer.Append(bytes, [this](const uint8_t* block) { Transform(block); });
 }
 
 template <typename Word>
 typename CEngine<Word>::Output CEngine<Word>::Final()
 {
-    // 0x80, zeros up to the length field at the end of a block, then the
-    // message length in bits, big-endian, in two words.
+    // The message length in bits, big-endian in two words, ends the last block.
     std::array<uint8_t, 2 * sizeof(Word)> length{};
-    StoreBigEndian<uint64_t>(m_length << 3, length.data() + length.size() - 8);
+    const uint64_t bytes = m_buffer.Length();
+    StoreBigEndian<uint64_t>(bytes << 3, length.data() + length.size() - 8);
     if constexpr (sizeof(Word) == 8)
-        StoreBigEndian<uint64_t>(m_length >> 61, length.data());
-    static constexpr std::array<uint8_t, kBlockSize> kPadding = {0x80};
-    constexpr size_t kLengthAt = kBlockSize - length.size();
-    size_t padding = (m_blockUsed < kLengthAt ? kLengthAt : kLengthAt + kBlockSize) - m_blockUsed;
-    Update(std::span(kPadding).first(padding));
-    Update(length);
+        StoreBigEndian<uint64_t>(bytes >> 61, length.data());
+    m_buffer.Finish(length, [this](const uint8_t* block) { Transform(block); });
 
     Output output;
     for (size_t i = 0; i < m_state.size(); ++i)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "util/BlockBuffer.h"
+
 namespace sha2 {
 
 // The block engine common to the SHA-2 functions, on 32- or 64-bit words.
@@ -29,9 +31,7 @@ private:
 
     State m_initial;
     State m_state;
-    std::array<uint8_t, kBlockSize> m_block{};
-    size_t m_blockUsed = 0;
-    uint64_t m_length = 0;  // message bytes so far
+    CBlockBuffer<kBlockSize> m_buffer;
 };
 
 extern template class CEngine<uint32_t>;

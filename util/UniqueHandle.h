@@ -134,6 +134,12 @@ struct Hook {
     static void Close(Handle h) noexcept { ::UnhookWindowsHookEx(h); }
 };
 
+struct Service {  // OpenSCManager and OpenService handles
+    using Handle = SC_HANDLE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::CloseServiceHandle(h); }
+};
+
 struct LocalMemory {
     using Handle = HLOCAL;
     static Handle Invalid() noexcept { return nullptr; }
@@ -155,4 +161,5 @@ using UniqueIcon = UniqueHandle<handle_traits::Icon>;
 using UniqueGdiObject = UniqueHandle<handle_traits::GdiObject>;
 using UniqueMenu = UniqueHandle<handle_traits::Menu>;
 using UniqueHook = UniqueHandle<handle_traits::Hook>;
+using UniqueServiceHandle = UniqueHandle<handle_traits::Service>;
 using UniqueLocalMemory = UniqueHandle<handle_traits::LocalMemory>;
