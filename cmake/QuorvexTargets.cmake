@@ -67,3 +67,15 @@ function(qx_write_fuzz_list)
   list(JOIN targets "\n" text)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${text}\n")
 endfunction()
+
+# qx_glob_except(OUT PATTERN file...)
+# The files of this folder matching PATTERN, less the files named. Folders
+# keep a list of their OS-free files and take all others for the Windows
+# build this way, so adding a Windows file needs no edit here.
+function(qx_glob_except out pattern)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  foreach(name IN LISTS ARGN)
+    list(REMOVE_ITEM files ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
