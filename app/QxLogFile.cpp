@@ -114,6 +114,12 @@ bool StartProgram(std::wstring commandLine)
 
 }  // namespace
 
+CQxLogFile& QxLog()
+{
+    static CQxLogFile log;
+    return log;
+}
+
 CQxLogFile::CQxLogFile() : CQxLogFile(LocalTimeNow)
 {
 }

@@ -82,3 +82,6 @@ private:
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_debug{false};
 };
+
+// The program's one log, shared by every subsystem.
+CQxLogFile& QxLog();

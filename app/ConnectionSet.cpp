@@ -1,0 +1,45 @@
+#include "app/ConnectionSet.h"
+
+bool CConnectionSet::Load()
+{
+    return true;
+}
+
+void CConnectionSet::Destroy()
+{
+}
+
+std::size_t CConnectionSet::GetCount() const
+{
+    return 0;
+}
+
+std::vector<std::wstring> CConnectionSet::GetOnlineAddresses() const
+{
+    return {};
+}
+
+bool CConnectionSet::IsAnyOnline() const
+{
+    return false;
+}
+
+void CConnectionSet::SetRetryOptions(bool, std::uint32_t, std::uint32_t)
+{
+}
+
+void CConnectionSet::StartWatching()
+{
+}
+
+void CConnectionSet::StopWatching()
+{
+}
+
+void CConnectionSet::ResetRetries()
+{
+}
+
+void CConnectionSet::DetectAll()
+{
+}

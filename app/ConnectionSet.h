@@ -1,0 +1,39 @@
+#pragma once
+// What the engine asks of the watched connections. This base stands for a
+// computer with no connection configured: it watches nothing and reports
+// no connection; the connection collection derives from it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CConnectionSet {
+public:
+    CConnectionSet() = default;
+    CConnectionSet(const CConnectionSet&) = delete;
+    CConnectionSet& operator=(const CConnectionSet&) = delete;
+    virtual ~CConnectionSet() = default;
+
+    // Loads the configured connections; false on failure.
+    virtual bool Load();
+    // Releases every connection (at exit).
+    virtual void Destroy();
+
+    // Configured connections.
+    virtual std::size_t GetCount() const;
+    // The current external addresses of the connections that are up, in
+    // connection order; empty when none is up.
+    virtual std::vector<std::wstring> GetOnlineAddresses() const;
+    virtual bool IsAnyOnline() const;
+
+    // The failure-retry options ("FailureLimited", "FailureAttempts",
+    // "FailureDelay").
+    virtual void SetRetryOptions(bool limited, std::uint32_t attempts, std::uint32_t delaySeconds);
+
+    virtual void StartWatching();
+    virtual void StopWatching();
+    // Every connection's retry state and the failure count back to the start.
+    virtual void ResetRetries();
+    // Every watched connection performs its first detection.
+    virtual void DetectAll();
+};
