@@ -325,15 +325,25 @@ std::wstring CRegistry::DecryptPassword(std::span<const BYTE> bytes)
 
 std::wstring CRegistry::ReadPassword(std::wstring_view subKey)
 {
-    std::vector<BYTE> bytes = ReadBinaryAt(g_root, subKey, kPasswordValue);
+    return ReadPassword(subKey, kPasswordValue);
+}
+
+std::wstring CRegistry::ReadPassword(std::wstring_view subKey, std::wstring_view name)
+{
+    std::vector<BYTE> bytes = ReadBinaryAt(g_root, subKey, name);
     return bytes.empty() ? std::wstring() : DecryptPassword(bytes);
 }
 
 bool CRegistry::WritePassword(std::wstring_view subKey, std::wstring_view password)
 {
+    return WritePassword(subKey, kPasswordValue, password);
+}
+
+bool CRegistry::WritePassword(std::wstring_view subKey, std::wstring_view name, std::wstring_view password)
+{
     if (password.empty())
-        return DeleteValue(subKey, kPasswordValue);
-    return SetValue(subKey, kPasswordValue, REG_BINARY, EncryptPassword(password));
+        return DeleteValue(subKey, name);
+    return SetValue(subKey, name, REG_BINARY, EncryptPassword(password));
 }
 
 std::vector<BYTE> CRegistry::ReadBinary(HKEY key, std::wstring_view name)

@@ -57,6 +57,9 @@ public:
     static bool WriteTime(std::wstring_view subKey, std::wstring_view name, const SYSTEMTIME& time);
     static std::wstring ReadPassword(std::wstring_view subKey);                    // value "Password"
     static bool WritePassword(std::wstring_view subKey, std::wstring_view password); // empty deletes
+    // The same for a password value of another name ("ProxyPassword").
+    static std::wstring ReadPassword(std::wstring_view subKey, std::wstring_view name);
+    static bool WritePassword(std::wstring_view subKey, std::wstring_view name, std::wstring_view password);
     // The data of a REG_BINARY value; empty for a missing value or another type.
     static std::vector<BYTE> ReadBinary(HKEY key, std::wstring_view name);
     static std::vector<std::wstring> EnumSubKeys(std::wstring_view subKey);

@@ -22,15 +22,15 @@ TEST(Options, DefaultsComeFromTheTable)
     EXPECT_TRUE(options.proxyServer.empty());
     // Every number in the table is a member set to the table's default.
     for (const CQxOptions::Field& field : CQxOptions::Fields()) {
-        if (field.kind == CQxOptions::Kind::Number)
+        if (field.kind == CQxOptions::Kind::Number) {
             EXPECT_EQ(options.*field.number, field.defaultValue) << testing::PrintToString(std::wstring(field.name));
+        }
     }
 }
 
 TEST(Options, TableListsEveryValueOnceWithItsKind)
 {
     std::set<std::wstring> names;
-    std::set<const void*> members;
     for (const CQxOptions::Field& field : CQxOptions::Fields()) {
         EXPECT_TRUE(names.insert(field.name).second) << "twice: " << testing::PrintToString(std::wstring(field.name));
         const bool isNumber = field.kind == CQxOptions::Kind::Number;
