@@ -1,0 +1,384 @@
+#include "app/Quorvex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/QxLogFile.h"
+#include "config/Registry.h"
+#include "ui/resource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The order in which the engine called its parts.
+using Journal = std::vector<std::string>;
+
+class RecordingConnections : public CConnectionSet {
+public:
+    RecordingConnections(Journal& journal, size_t count) : m_journal(journal), m_count(count) {}
+    std::size_t GetCount() const override { return m_count; }
+    void SetRetryOptions(bool limited, std::uint32_t attempts, std::uint32_t delay) override
+    {
+        retryLimited = limited;
+        retryAttempts = attempts;
+        retryDelay = delay;
+    }
+    void StartWatching() override { m_journal.push_back("connections.StartWatching"); }
+    void StopWatching() override { m_journal.push_back("connections.StopWatching"); }
+    void DetectAll() override { m_journal.push_back("connections.DetectAll"); }
+    void Destroy() override { m_journal.push_back("connections.Destroy"); }
+
+    bool retryLimited = false;
+    std::uint32_t retryAttempts = 0, retryDelay = 0;
+
+private:
+    Journal& m_journal;
+    size_t m_count;
+};
+
+class RecordingTray : public CTrayIconView {
+public:
+    explicit RecordingTray(Journal& journal) : m_journal(journal) {}
+    void Remove() override
+    {
+        m_journal.push_back("tray.Remove");
+        CTrayIconView::Remove();
+    }
+
+private:
+    Journal& m_journal;
+};
+
+class RecordingStatus : public CStatusView {
+public:
+    explicit RecordingStatus(Journal& journal) : m_journal(journal) {}
+    void Destroy() override
+    {
+        m_journal.push_back("status.Destroy");
+        CStatusView::Destroy();
+    }
+
+private:
+    Journal& m_journal;
+};
+
+// An engine with recording parts, a registry company and a startup key of
+// this process's own, and a log file in a temporary folder.
+class EngineTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring id = std::to_wstring(GetCurrentProcessId());
+        m_company = L"QuorvexEngineTest" + id;
+        CRegistry::SetCompanyName(m_company);
+        CRegistry::SetRoot(HKEY_CURRENT_USER);
+        m_runKey = L"Software\\" + m_company + L"\\Run";
+        m_folder = fs::temp_directory_path() / (L"qx-engine-" + id);
+        fs::create_directories(m_folder);
+        logPath = (m_folder / L"quorvex.log").wstring();
+    }
+
+    void TearDown() override
+    {
+        QxLog().SetEnabled(false);
+        QxLog().SetDebug(false);
+        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, (L"Software\\" + m_company).c_str());
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+    // A new engine over the current registry content.
+    std::unique_ptr<CQuorvex> MakeEngine(size_t connectionCount = 0)
+    {
+        auto engine = std::make_unique<CQuorvex>();
+        auto connections = std::make_unique<RecordingConnections>(journal, connectionCount);
+        this->connections = connections.get();
+        engine->SetConnections(std::move(connections));
+        auto tray = std::make_unique<RecordingTray>(journal);
+        this->tray = tray.get();
+        engine->SetTrayIcon(std::move(tray));
+        engine->SetStatusView(std::make_unique<RecordingStatus>(journal));
+        engine->SetStartupEntry(CStartupEntry(m_runKey));
+        EXPECT_TRUE(engine->Initialize());
+        return engine;
+    }
+
+    void EnableLog()
+    {
+        CRegistry::WriteNumber(L"Options\\Log", L"Enabled", 1);
+        CRegistry::WriteString(L"Options\\Log", L"FileName", logPath);
+    }
+
+    std::wstring ReadLog() const
+    {
+        std::ifstream in(fs::path(logPath), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+        std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+        return text;
+    }
+
+    static void WriteRaw(const std::wstring& subKey, const wchar_t* name, DWORD type, const void* data, DWORD size)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, subKey.c_str(), name, type, data, size);
+    }
+
+    std::wstring OptionsKey() const { return L"Software\\" + m_company + L"\\Quorvex\\Options"; }
+
+    Journal journal;
+    RecordingConnections* connections = nullptr;
+    RecordingTray* tray = nullptr;
+    std::wstring logPath;
+    std::wstring m_company;
+    std::wstring m_runKey;
+    fs::path m_folder;
+};
+
+TEST_F(EngineTest, LoadOptionsTakesDefaultsForMissingOrMistypedValuesAndAppliesBounds)
+{
+    const wchar_t text[] = L"5";
+    WriteRaw(OptionsKey(), L"Timeout", REG_SZ, text, sizeof text);   // not a DWORD
+    const DWORD attempts = 1500, delay = 0, limited = 1;
+    WriteRaw(OptionsKey(), L"FailureAttempts", REG_DWORD, &attempts, sizeof attempts);
+    WriteRaw(OptionsKey(), L"InRowDelay", REG_DWORD, &delay, sizeof delay);
+    WriteRaw(OptionsKey(), L"FailureLimited", REG_DWORD, &limited, sizeof limited);
+    CRegistry::WriteString(L"Options", L"ProxyServer", L"proxy.example");
+    CRegistry::WritePassword(L"Options", L"ProxyPassword", L"s3cret");
+    CRegistry::WriteNumber(L"Options", L"ProxyType", 2);
+
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->LoadOptions());
+    const CQxOptions& options = engine->GetOptions();
+    EXPECT_EQ(options.timeout, 30u);
+    EXPECT_EQ(options.failureAttempts, 1500u);
+    EXPECT_EQ(options.proxyPassword, L"s3cret");
+    EXPECT_EQ(options.proxyServer, L"proxy.example");
+    EXPECT_EQ(options.autoPopup, 1u);   // missing
+
+    engine->ApplyOptions();
+    EXPECT_EQ(options.failureAttempts, 999u);
+    EXPECT_EQ(options.updateAgainInRow, 0u);
+    // No user name: type 2 falls back to 1 and the password goes.
+    EXPECT_EQ(options.proxyType, 1u);
+    EXPECT_TRUE(options.proxyPassword.empty());
+    EXPECT_TRUE(connections->retryLimited);
+    EXPECT_EQ(connections->retryAttempts, 999u);
+    EXPECT_EQ(connections->retryDelay, 60u);
+}
+
+TEST_F(EngineTest, SaveOptionsWritesAllButEnabledAndRoundTrips)
+{
+    auto engine = MakeEngine();
+    CQxOptions& options = engine->GetOptions();
+    options.timeout = 45;
+    options.enabled = 0;
+    options.connectionCmd = L"notify.cmd";
+    options.proxyPassword = L"pw";
+    options.language = 1031;
+    ASSERT_TRUE(engine->SaveOptions());
+
+    EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Enabled", 77), 77u);
+    EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Timeout", 0), 45u);
+    EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Global", 77), 77u);   // not under the user's key
+    UniqueRegKey machine = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, false);
+    DWORD global = 77, size = sizeof global;
+    ASSERT_TRUE(machine);
+    EXPECT_EQ(RegGetValueW(machine.get(), L"Options", L"Global", RRF_RT_REG_DWORD, nullptr, &global, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(global, 0u);
+
+    auto reloaded = MakeEngine();
+    ASSERT_TRUE(reloaded->LoadOptions());
+    EXPECT_EQ(reloaded->GetOptions().timeout, 45u);
+    EXPECT_EQ(reloaded->GetOptions().connectionCmd, L"notify.cmd");
+    EXPECT_EQ(reloaded->GetOptions().proxyPassword, L"pw");
+    EXPECT_EQ(reloaded->GetOptions().language, 1031u);
+    EXPECT_EQ(reloaded->GetOptions().enabled, 1u);
+
+    // An empty password removes the value instead of storing nothing.
+    options.proxyPassword.clear();
+    ASSERT_TRUE(engine->SaveOptions());
+    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_CURRENT_USER, false);
+    EXPECT_EQ(RegGetValueW(program.get(), L"Options", L"ProxyPassword", RRF_RT_ANY, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(EngineTest, SkipSwitchIgnoresStealthAndCloseAfterUpdateOnce)
+{
+    CRegistry::WriteNumber(L"Options", L"StealthMode", 1);
+    CRegistry::WriteNumber(L"Options", L"CloseAfterUpdate", 1);
+    auto engine = MakeEngine();
+    engine->SetStartFlags(true, false, false);
+    engine->LoadOptions();
+    EXPECT_EQ(engine->GetOptions().stealthMode, 0u);
+    EXPECT_EQ(engine->GetOptions().closeAfterUpdate, 0u);
+    engine->LoadOptions();
+    EXPECT_EQ(engine->GetOptions().stealthMode, 1u);
+    EXPECT_EQ(engine->GetOptions().closeAfterUpdate, 1u);
+}
+
+TEST_F(EngineTest, StartupValueFollowsTheOption)
+{
+    auto engine = MakeEngine();
+    engine->LoadOptions();
+    engine->ApplyOptions();
+    wchar_t value[MAX_PATH + 3] = {};
+    DWORD size = sizeof value;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, m_runKey.c_str(), L"Quorvex", RRF_RT_REG_SZ, nullptr, value, &size),
+              ERROR_SUCCESS);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    EXPECT_EQ(std::wstring(value), L"\"" + std::wstring(self) + L"\"");
+
+    engine->GetOptions().startup = 0;
+    engine->ApplyOptions();
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, m_runKey.c_str(), L"Quorvex", RRF_RT_ANY, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(EngineTest, EngineTimersRunOnlyWithConnectionsAndByTheirOptions)
+{
+    auto none = MakeEngine(0);
+    none->LoadOptions();
+    none->ApplyOptions();
+    EXPECT_FALSE(none->GetUpgradeTimer()->IsActive());
+    EXPECT_FALSE(none->GetInRowTimer()->IsActive());
+    EXPECT_FALSE(none->GetHoldTimer()->IsActive());
+
+    auto engine = MakeEngine(1);
+    engine->LoadOptions();
+    engine->ApplyOptions();
+    EXPECT_TRUE(engine->GetUpgradeTimer()->IsActive());
+    EXPECT_TRUE(engine->GetInRowTimer()->IsActive());
+    EXPECT_EQ(engine->GetUpgradeTimer()->GetPeriod(), 86400);
+    EXPECT_EQ(engine->GetInRowTimer()->GetPeriod(), 60);
+    EXPECT_EQ(engine->GetHoldTimer()->GetPeriod(), 3601);
+
+    // A timer that keeps running keeps its count.
+    for (int i = 0; i < 5; ++i)
+        engine->Tick();
+    engine->ApplyOptions();
+    EXPECT_EQ(engine->GetInRowTimer()->GetCount(), 5);
+
+    engine->GetOptions().closeAfterUpdate = 1;
+    engine->GetOptions().updateAgainInRow = 0;
+    engine->ApplyOptions();
+    EXPECT_FALSE(engine->GetUpgradeTimer()->IsActive());
+    EXPECT_FALSE(engine->GetInRowTimer()->IsActive());
+}
+
+TEST_F(EngineTest, NestedSuspendNeedsAsManyResumes)
+{
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->Start(nullptr, L""));
+    ASSERT_TRUE(engine->IsEnabled());
+    EXPECT_TRUE(engine->IsTicking());
+    EXPECT_EQ(WaitForSingleObject(engine->GetStopEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    journal.clear();
+
+    engine->Suspend();
+    engine->Suspend();
+    EXPECT_FALSE(engine->IsEnabled());
+    EXPECT_FALSE(engine->IsTicking());
+    EXPECT_EQ(WaitForSingleObject(engine->GetStopEvent(), 0), WAIT_OBJECT_0);
+    engine->Resume();
+    EXPECT_FALSE(engine->IsEnabled());
+    EXPECT_FALSE(engine->IsTicking());
+    engine->Resume();
+    EXPECT_TRUE(engine->IsEnabled());
+    EXPECT_TRUE(engine->IsTicking());
+    EXPECT_EQ(WaitForSingleObject(engine->GetStopEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    // Only the outer pair stops and restarts the watching.
+    EXPECT_EQ(journal, (Journal{"connections.StopWatching", "connections.StartWatching"}));
+
+    engine->Resume();   // never below 0
+    EXPECT_EQ(engine->GetSuspendCount(), 0);
+}
+
+TEST_F(EngineTest, StartingAsleepShowsDisabledAndStaysAsleepUntilWakeUp)
+{
+    CRegistry::WriteNumber(L"Options", L"Enabled", 0);
+    auto engine = MakeEngine(1);
+    ASSERT_TRUE(engine->Start(nullptr, L""));
+    EXPECT_FALSE(engine->IsEnabled());
+    EXPECT_FALSE(engine->IsTicking());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "connections.DetectAll"), 0);
+    EXPECT_NE(tray->GetTooltip().find(L"Disabled"), std::wstring::npos) << testing::PrintToString(tray->GetTooltip());
+    EXPECT_EQ(tray->GetIcons(), (std::vector<unsigned>{IDI_TRAY_DISABLED}));
+
+    // A configuration sheet's pair leaves the sleep alone.
+    engine->Suspend();
+    engine->Resume();
+    EXPECT_FALSE(engine->IsEnabled());
+
+    engine->SetEnabled(true);
+    EXPECT_TRUE(engine->IsEnabled());
+    EXPECT_TRUE(engine->IsTicking());
+    EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Enabled", 77), 1u);
+    EXPECT_EQ(tray->GetIcons(), (std::vector<unsigned>{IDI_TRAY_OFFLINE, IDI_TRAY_ONLINE}));
+
+    engine->SetEnabled(false);
+    EXPECT_FALSE(engine->IsEnabled());
+    EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Enabled", 77), 0u);
+    EXPECT_EQ(tray->GetIcons(), (std::vector<unsigned>{IDI_TRAY_DISABLED}));
+}
+
+TEST_F(EngineTest, StealthModeKeepsTheTrayIconAwayUntilStartedAgain)
+{
+    CRegistry::WriteNumber(L"Options", L"StealthMode", 1);
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->Start(nullptr, L""));
+    EXPECT_TRUE(engine->IsStealthActive());
+    EXPECT_FALSE(tray->IsAllowed());
+    EXPECT_TRUE(tray->GetTooltip().empty());
+
+    engine->OnStartedAgain();
+    EXPECT_FALSE(engine->IsStealthActive());
+    EXPECT_TRUE(tray->IsAllowed());
+    EXPECT_FALSE(tray->GetTooltip().empty());
+}
+
+TEST_F(EngineTest, ExitStopsEverythingInOrderAndLogsTheShutdown)
+{
+    EnableLog();
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->Start(nullptr, L""));
+    journal.clear();
+    engine->Exit();
+    EXPECT_EQ(journal, (Journal{"connections.StopWatching", "connections.Destroy", "tray.Remove", "status.Destroy"}));
+    EXPECT_FALSE(engine->IsTicking());
+
+    const std::wstring log = ReadLog();
+    const size_t starting = log.find(L"is starting up...");
+    const size_t nothing = log.find(L"Nothing is configured yet");
+    const size_t shutting = log.find(L"Quorvex is shutting down...");
+    ASSERT_NE(starting, std::wstring::npos) << testing::PrintToString(log);
+    ASSERT_NE(nothing, std::wstring::npos);
+    ASSERT_NE(shutting, std::wstring::npos);
+    EXPECT_LT(starting, nothing);
+    EXPECT_LT(nothing, shutting);
+
+    journal.clear();
+    engine->Exit();   // a second request changes nothing
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EngineTest, VersionTextHasALongAndAShortForm)
+{
+    auto engine = MakeEngine();
+    // The test program has no version resource: every part is 0.
+    EXPECT_EQ(engine->GetVersionText(false), L"0.00.0.0");
+    EXPECT_EQ(engine->GetVersionText(true), L"0.00 (Build 0.0)");
+    EXPECT_EQ(engine->GetUserAgent().rfind(L"Quorvex/0.0.0.0 ", 0), 0u);
+}
+
+}  // namespace
