@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -31,9 +29,7 @@ protected:
     void SetUp() override
     {
         const std::wstring id = std::to_wstring(GetCurrentProcessId());
-        const std::wstring name = testing::UnitTest::GetInstance()->current_test_info()->name() == nullptr
-                                      ? L"x"
-                                      : std::wstring(L"QxRun") + id + L"_" + std::to_wstring(++s_counter);
+        const std::wstring name = L"QxRun" + id + L"_" + std::to_wstring(++s_counter);
         m_folder = fs::temp_directory_path() / (L"qx-program-" + id);
         fs::create_directories(m_folder);
         m_program = (m_folder / (name + L".exe")).wstring();
@@ -50,9 +46,10 @@ protected:
 
     void TearDown() override
     {
-        for (UniqueKernelHandle* process : {&m_first}) {
-            if (*process && WaitForSingleObject(process->get(), 0) == WAIT_TIMEOUT)
-                TerminateProcess(process->get(), 1);
+        // A first instance that failed to end is not left behind.
+        if (m_first && WaitForSingleObject(m_first.get(), 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_first.get(), 1);
+            WaitForSingleObject(m_first.get(), kEndTimeout);
         }
         RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
         std::error_code ignored;
