@@ -281,16 +281,5 @@ bool CQxLogFile::Export(const std::wstring& target) const
 
 std::wstring CQxLogFile::FormatTime(const SYSTEMTIME& time)
 {
-    std::tm parts{};
-    parts.tm_year = time.wYear - 1900;
-    parts.tm_mon = time.wMonth - 1;
-    parts.tm_mday = time.wDay;
-    parts.tm_hour = time.wHour;
-    parts.tm_min = time.wMinute;
-    parts.tm_sec = time.wSecond;
-    parts.tm_wday = time.wDayOfWeek;
-    parts.tm_isdst = -1;
-    wchar_t text[128];
-    const size_t length = wcsftime(text, std::size(text), L"%c", &parts);
-    return std::wstring(text, length);
+    return FormatSystemTime(time, L"%c");
 }

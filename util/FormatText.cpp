@@ -1,5 +1,10 @@
 #include "util/FormatText.h"
 
+#include <windows.h>
+
+#include <ctime>
+#include <iterator>
+
 #include <cwchar>
 #include <stdio.h>
 
@@ -23,4 +28,20 @@ std::wstring FormatText(const wchar_t* format, ...)
     std::wstring text = FormatTextV(format, args);
     va_end(args);
     return text;
+}
+
+std::wstring FormatSystemTime(const SYSTEMTIME& time, const wchar_t* format)
+{
+    std::tm parts{};
+    parts.tm_year = time.wYear - 1900;
+    parts.tm_mon = time.wMonth - 1;
+    parts.tm_mday = time.wDay;
+    parts.tm_hour = time.wHour;
+    parts.tm_min = time.wMinute;
+    parts.tm_sec = time.wSecond;
+    parts.tm_wday = time.wDayOfWeek;
+    parts.tm_isdst = -1;
+    wchar_t text[256];
+    const size_t length = wcsftime(text, std::size(text), format, &parts);
+    return std::wstring(text, length);
 }

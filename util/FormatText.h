@@ -6,5 +6,11 @@
 #include <cstdarg>
 #include <string>
 
+struct _SYSTEMTIME;
+
 std::wstring FormatTextV(const wchar_t* format, va_list args);
 std::wstring FormatText(const wchar_t* format, ...);
+
+// A local time as text with the C runtime's strftime conventions of the
+// current locale, including Microsoft's "#" flag ("%c", "%#x", "%X", ...).
+std::wstring FormatSystemTime(const _SYSTEMTIME& time, const wchar_t* format);
