@@ -5,6 +5,14 @@ bool CConnectionSet::Load()
     return true;
 }
 
+void CConnectionSet::SaveToFile(CIniFile&) const
+{
+}
+
+void CConnectionSet::LoadFromFile(const CIniFile&)
+{
+}
+
 void CConnectionSet::Destroy()
 {
 }

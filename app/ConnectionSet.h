@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CIniFile;
+
 class CConnectionSet {
 public:
     CConnectionSet() = default;
@@ -16,6 +18,10 @@ public:
 
     // Loads the configured connections; false on failure.
     virtual bool Load();
+    // The connection sections of a configuration file. Import writes the
+    // imported connections to the registry.
+    virtual void SaveToFile(CIniFile& file) const;
+    virtual void LoadFromFile(const CIniFile& file);
     // Releases every connection (at exit).
     virtual void Destroy();
 

@@ -1,6 +1,6 @@
 #include "app/MyCommandLineInfo.h"
 
-#include <cwctype>
+#include "util/NoCase.h"
 
 namespace {
 
@@ -9,11 +9,7 @@ bool IsPrefixOf(std::wstring_view text, std::wstring_view word)
 {
     if (text.empty() || text.size() > word.size())
         return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(text[i])) != std::towlower(static_cast<wint_t>(word[i])))
-            return false;
-    }
-    return true;
+    return EqualsNoCase(text, word.substr(0, text.size()));
 }
 
 }  // namespace

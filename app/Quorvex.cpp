@@ -2,12 +2,16 @@
 
 #include <versionhelpers.h>
 
+#include <objbase.h>
+
 #include <cwctype>
+#include <exception>
 #include <string_view>
 #include <vector>
 
 #include "app/Messages.h"
 #include "app/QxLogFile.h"
+#include "config/IniFile.h"
 #include "config/Registry.h"
 #include "ui/resource.h"
 #include "util/Folders.h"
@@ -24,6 +28,9 @@ using Severity = CQxLogFile::Severity;
 
 constexpr wchar_t kOptionsKey[] = L"Options";
 constexpr wchar_t kReportAddressesKey[] = L"Options\\ReportAddresses";
+constexpr wchar_t kCustomSection[] = L"Custom";
+constexpr wchar_t kPasswordRecoveryKey[] = L"Password recovery";
+constexpr wchar_t kPreconfigurationFile[] = L"~preconf.qcf";
 constexpr wchar_t kGlobalValue[] = L"Global";
 constexpr wchar_t kMakerContact[] = L"(+https://www.brenmoor.example/quorvex)";
 
@@ -101,6 +108,45 @@ std::wstring FileNameOf(const std::wstring& path)
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
+
+// A string value of the program key under HKEY_LOCAL_MACHINE ("ID", "About").
+std::wstring ReadMachineString(const wchar_t* name)
+{
+    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, false);
+    if (!program)
+        return {};
+    DWORD bytes = 0;
+    if (RegGetValueW(program.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+        return {};
+    std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1);
+    bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+    if (RegGetValueW(program.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, buffer.data(), &bytes) != ERROR_SUCCESS)
+        return {};
+    return buffer.data();
+}
+
+bool WriteMachineString(const wchar_t* name, const std::wstring& text)
+{
+    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, true);
+    return program && RegSetValueExW(program.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+// COM for the import or export worker thread, as a single-threaded apartment.
+class CComApartment {
+public:
+    CComApartment() : m_initialized(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    CComApartment(const CComApartment&) = delete;
+    CComApartment& operator=(const CComApartment&) = delete;
+    ~CComApartment()
+    {
+        if (m_initialized)
+            CoUninitialize();
+    }
+
+private:
+    bool m_initialized;
+};
 
 std::wstring ResolveText(const TrayText& text)
 {
@@ -201,6 +247,8 @@ std::wstring CQuorvex::GetVersionText(bool longForm) const
 
 bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
 {
+    if (!ImportPreconfiguration())
+        return false;
     if (!fileArgument.empty() && !HandleFileArgument(fileArgument))
         return false;
 
@@ -245,12 +293,165 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
     return true;
 }
 
+bool CQuorvex::ImportPreconfiguration()
+{
+    const std::wstring path = m_programDirectory + kPreconfigurationFile;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    const UINT error = RunImport(path, IDS_WAIT_PRECONFIGURATION);
+    // Imported once only, whatever came of it.
+    DeleteFileW(path.c_str());
+    if (error == 0)
+        return true;
+    MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, error);
+    return false;
+}
+
 bool CQuorvex::HandleFileArgument(const std::wstring& path)
 {
     const std::wstring extension = LowerExtension(path);
     if (extension == L".dns")
         return InstallPlugin(path);
+    if (extension == L".qcf")
+        return ImportFileArgument(path);
     return true;
+}
+
+bool CQuorvex::ImportFileArgument(const std::wstring& path)
+{
+    CIniFile probe(path);
+    if (!probe.Read() || probe.GetString(L"Identities", L"Default", L"").empty()) {
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_UNSUPPORTED_FILE);
+        return false;
+    }
+    if (MessageBoxFmt(nullptr, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_IMPORT, path.c_str()) != IDYES)
+        return false;
+    const UINT error = RunImport(path, IDS_WAIT_IMPORT);
+    if (error != 0) {
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, error);
+        return false;
+    }
+    MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_IMPORT_DONE);
+    return true;
+}
+
+void CQuorvex::SaveOptionsToFile(CIniFile& file) const
+{
+    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
+        if (field.flags & CQxOptions::kNotSaved)
+            continue;
+        switch (field.kind) {
+        case CQxOptions::Kind::Number:
+            file.SetInteger(kOptionsKey, field.name, static_cast<int>(m_options.*field.number));
+            break;
+        case CQxOptions::Kind::Text:
+            file.SetString(kOptionsKey, field.name, m_options.*field.text);
+            break;
+        case CQxOptions::Kind::Password:
+            file.SetPassword(kOptionsKey, field.name, m_options.*field.text);
+            if (m_recover)
+                file.SetString(kOptionsKey, kPasswordRecoveryKey, m_options.*field.text);
+            break;
+        }
+    }
+    for (size_t i = 0; i < m_reportAddresses.size(); ++i)
+        file.SetString(kReportAddressesKey, std::to_wstring(i + 1), m_reportAddresses[i]);
+    QxLog().SaveToFile(file);
+}
+
+void CQuorvex::LoadOptionsFromFile(const CIniFile& file)
+{
+    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
+        if (field.flags & CQxOptions::kNotSaved)
+            continue;
+        switch (field.kind) {
+        case CQxOptions::Kind::Number:
+            m_options.*field.number = static_cast<std::uint32_t>(
+                file.GetInteger(kOptionsKey, field.name, static_cast<int>(field.defaultValue)));
+            break;
+        case CQxOptions::Kind::Text:
+            m_options.*field.text = file.GetString(kOptionsKey, field.name, L"");
+            break;
+        case CQxOptions::Kind::Password:
+            m_options.*field.text = file.GetPassword(kOptionsKey, field.name);
+            break;
+        }
+    }
+    m_reportAddresses.clear();
+    for (int n = 1;; ++n) {
+        std::wstring address = file.GetString(kReportAddressesKey, std::to_wstring(n), L"");
+        if (address.empty())
+            break;
+        m_reportAddresses.push_back(std::move(address));
+    }
+    QxLog().LoadFromFile(file);
+}
+
+UINT CQuorvex::ExportConfiguration(const std::wstring& path)
+{
+    try {
+        CIniFile file(path);
+        const std::wstring id = ReadMachineString(L"ID");
+        if (!id.empty()) {
+            file.SetString(kCustomSection, L"ID", id);
+            file.SetString(kCustomSection, L"About", ReadMachineString(L"About"));
+        }
+        m_connections->SaveToFile(file);
+        SaveOptionsToFile(file);
+        ExportIdentities(file);
+        file.Write(GetVersionText(false));
+        return 0;
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"Export to %s failed: %hs", path.c_str(), error.what());
+        return IDS_EXPORT_FAILED;
+    }
+}
+
+UINT CQuorvex::ImportConfiguration(const std::wstring& path)
+{
+    try {
+        CIniFile file(path);
+        if (!file.Read())
+            return IDS_IMPORT_BAD_FILE;
+        const std::wstring id = file.GetString(kCustomSection, L"ID", L"");
+        if (!id.empty()) {
+            WriteMachineString(L"ID", id);
+            WriteMachineString(L"About", file.GetString(kCustomSection, L"About", L""));
+        }
+        m_connections->LoadFromFile(file);
+        LoadOptionsFromFile(file);
+        ImportIdentities(file);
+        return 0;
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"Import from %s failed: %hs", path.c_str(), error.what());
+        return IDS_IMPORT_FAILED;
+    }
+}
+
+UINT CQuorvex::RunExport(const std::wstring& path, UINT waitTextId)
+{
+    return m_waitRunner->Run(m_mainWindow, waitTextId, [this, &path] {
+        CComApartment apartment;
+        return ExportConfiguration(path);
+    });
+}
+
+UINT CQuorvex::RunImport(const std::wstring& path, UINT waitTextId)
+{
+    return m_waitRunner->Run(m_mainWindow, waitTextId, [this, &path] {
+        CComApartment apartment;
+        return ImportConfiguration(path);
+    });
+}
+
+void CQuorvex::ExportIdentities(CIniFile& /*file*/)
+{
+    // The profile writes "Identities" and each identity's sections here.
+}
+
+void CQuorvex::ImportIdentities(const CIniFile& /*file*/)
+{
+    // The profile reads the identities here and writes each to the registry.
 }
 
 bool CQuorvex::InstallPlugin(const std::wstring& path)

@@ -23,6 +23,8 @@
 #include "util/UniqueHandle.h"
 #include "util/VersionInfo.h"
 
+class CIniFile;
+
 class CQuorvex : public CQxEngineTimerSink {
 public:
     CQuorvex();
@@ -53,6 +55,22 @@ public:
     bool LoadOptions();
     bool SaveOptions();
     void ApplyOptions();
+    // The options' sections of a configuration file: "Options" (every
+    // option but "Enabled"), "Options\ReportAddresses" and "Options\Log".
+    // Loading takes the defaults for missing keys.
+    void SaveOptionsToFile(CIniFile& file) const;
+    void LoadOptionsFromFile(const CIniFile& file);
+
+    // The whole configuration to or from a ".qcf" file: 0, or the string id
+    // of what went wrong. They run on a worker thread: see RunExport and
+    // RunImport.
+    UINT ExportConfiguration(const std::wstring& path);
+    UINT ImportConfiguration(const std::wstring& path);
+    // The same on a worker thread with its own COM apartment, while this
+    // thread keeps handling messages behind the wait runner with the text.
+    UINT RunExport(const std::wstring& path, UINT waitTextId);
+    UINT RunImport(const std::wstring& path, UINT waitTextId);
+
     // Loads the identities and takes the current one.
     void LoadProfile();
 
@@ -118,7 +136,13 @@ public:
     void SetStartupEntry(CStartupEntry entry) { m_startupEntry = std::move(entry); }
 
 private:
+    bool ImportPreconfiguration();
     bool HandleFileArgument(const std::wstring& path);
+    bool ImportFileArgument(const std::wstring& path);
+    // The identities' sections of the configuration file ("Identities" and
+    // everything below each identity).
+    void ExportIdentities(CIniFile& file);
+    void ImportIdentities(const CIniFile& file);
     bool InstallPlugin(const std::wstring& path);
     // The identities of the profile; answers how many data items the
     // current identity lists.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "util/NoCase.h"
+
 namespace {
 
 using Kind = CQxOptions::Kind;
@@ -62,22 +64,6 @@ constexpr auto kFields = std::to_array<CQxOptions::Field>({
     Number(L"Global", &O::global, 0, O::kMachineWide),
 });
 
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        wchar_t x = a[i], y = b[i];
-        if (x >= L'A' && x <= L'Z')
-            x = static_cast<wchar_t>(x - L'A' + L'a');
-        if (y >= L'A' && y <= L'Z')
-            y = static_cast<wchar_t>(y - L'A' + L'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::span<const CQxOptions::Field> CQxOptions::Fields()
@@ -88,7 +74,7 @@ std::span<const CQxOptions::Field> CQxOptions::Fields()
 const CQxOptions::Field* CQxOptions::FindField(std::wstring_view name)
 {
     for (const Field& field : kFields) {
-        if (EqualsIgnoringCase(field.name, name))
+        if (EqualsNoCase(field.name, name))
             return &field;
     }
     return nullptr;

@@ -18,6 +18,8 @@
 #define IDS_TIP_ONLINE          128
 #define IDS_STATUS_OFFLINE      136
 #define IDS_TIMER_FAILED        163
+#define IDS_EXPORT_FAILED       178
+#define IDS_IMPORT_BAD_FILE     181
 #define IDS_IMPORT_FAILED       184
 #define IDS_CONFIRM_IMPORT      185
 #define IDS_STATUS_ONLINE       189

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/QxLogFile.h"
+#include "config/IniFile.h"
+#include "config/IniSection.h"
 #include "config/Registry.h"
 #include "ui/resource.h"
 
@@ -379,6 +381,93 @@ TEST_F(EngineTest, VersionTextHasALongAndAShortForm)
     EXPECT_EQ(engine->GetVersionText(false), L"0.00.0.0");
     EXPECT_EQ(engine->GetVersionText(true), L"0.00 (Build 0.0)");
     EXPECT_EQ(engine->GetUserAgent().rfind(L"Quorvex/0.0.0.0 ", 0), 0u);
+}
+
+TEST_F(EngineTest, ConfigurationFileCarriesTheOptionsButNotEnabled)
+{
+    EnableLog();
+    auto engine = MakeEngine();
+    engine->LoadOptions();
+    CQxOptions& options = engine->GetOptions();
+    options.timeout = 45;
+    options.enabled = 0;
+    options.connectionCmd = L"notify.cmd";
+    options.proxyPassword = L"pw";
+    options.language = 1031;
+    const std::wstring path = (m_folder / L"export.qcf").wstring();
+    ASSERT_EQ(engine->RunExport(path, IDS_WAIT_IMPORT), 0u);
+
+    CIniFile file(path);
+    ASSERT_TRUE(file.Read());
+    const CIniSection* section = file.GetSection(L"Options");
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->Find(L"Enabled"), nullptr);
+    EXPECT_NE(section->Find(L"Global"), nullptr);
+    EXPECT_NE(section->Find(L"Language"), nullptr);
+    EXPECT_EQ(section->Find(L"Password recovery"), nullptr);
+    EXPECT_NE(*section->Find(L"ProxyPassword"), L"pw");   // the letter form, not the text
+    EXPECT_EQ(file.GetString(L"Options\\Log", L"FileName", L""), logPath);
+    EXPECT_EQ(file.GetInteger(L"Options\\Log", L"Enabled", 0), 1);
+
+    auto imported = MakeEngine();
+    imported->GetOptions().autoPopup = 0;   // missing keys take the defaults, not what was there
+    file.GetSection(L"Options")->Remove(L"AutoPopup");
+    file.Write(L"1.00.0.1");
+    ASSERT_EQ(imported->RunImport(path, IDS_WAIT_IMPORT), 0u);
+    EXPECT_EQ(imported->GetOptions().timeout, 45u);
+    EXPECT_EQ(imported->GetOptions().connectionCmd, L"notify.cmd");
+    EXPECT_EQ(imported->GetOptions().proxyPassword, L"pw");
+    EXPECT_EQ(imported->GetOptions().language, 1031u);
+    EXPECT_EQ(imported->GetOptions().enabled, 1u);
+    EXPECT_EQ(imported->GetOptions().autoPopup, 1u);
+}
+
+TEST_F(EngineTest, RecoverSwitchAddsTheProxyPasswordInClearText)
+{
+    auto engine = MakeEngine();
+    engine->SetStartFlags(false, false, true);
+    engine->GetOptions().proxyPassword = L"pw";
+    const std::wstring path = (m_folder / L"recover.qcf").wstring();
+    ASSERT_EQ(engine->ExportConfiguration(path), 0u);
+    CIniFile file(path);
+    ASSERT_TRUE(file.Read());
+    EXPECT_EQ(file.GetString(L"Options", L"Password recovery", L""), L"pw");
+}
+
+TEST_F(EngineTest, ConfigurationFileErrorsAreReportedByTheirTexts)
+{
+    auto engine = MakeEngine();
+    const fs::path notConfiguration = m_folder / L"plain.qcf";
+    std::ofstream(notConfiguration) << "QCF2 \r\n[Options]\r\nTimeout=5\r\n";
+    EXPECT_EQ(engine->ImportConfiguration(notConfiguration.wstring()), unsigned{IDS_IMPORT_BAD_FILE});
+    EXPECT_EQ(engine->ImportConfiguration((m_folder / L"missing.qcf").wstring()), unsigned{IDS_IMPORT_BAD_FILE});
+    EXPECT_EQ(engine->GetOptions().timeout, 30u);
+    EXPECT_EQ(engine->ExportConfiguration((m_folder / L"no-such-folder" / L"x.qcf").wstring()),
+              unsigned{IDS_EXPORT_FAILED});
+}
+
+TEST_F(EngineTest, PreconfigurationIsImportedOnceAtStart)
+{
+    auto source = MakeEngine();
+    const fs::path preconfiguration = fs::path(source->GetProgramDirectory()) / L"~preconf.qcf";
+    {
+        CIniFile file(preconfiguration.wstring());
+        file.SetString(L"Custom", L"ID", L"Deployment 7");
+        file.SetString(L"Custom", L"About", L"Ready-made");
+        source->SaveOptionsToFile(file);
+        file.Write(L"1.00.0.1");
+    }
+
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->Start(nullptr, L""));
+    EXPECT_FALSE(fs::exists(preconfiguration));
+    UniqueRegKey machine = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, false);
+    wchar_t id[64] = {};
+    DWORD size = sizeof id;
+    ASSERT_TRUE(machine);
+    EXPECT_EQ(RegGetValueW(machine.get(), nullptr, L"ID", RRF_RT_REG_SZ, nullptr, id, &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(id), L"Deployment 7");
+    engine->Exit();
 }
 
 }  // namespace
