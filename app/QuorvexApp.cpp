@@ -109,7 +109,7 @@ bool CQuorvexApp::InitInstance()
     if (!m_mainWindow->Create(m_instance))
         return false;
 
-    const bool shiftDown = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool shiftDown = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
     m_engine.SetStartFlags(commandLine.skip || shiftDown, commandLine.debug, commandLine.recover);
 
     if (!m_engine.Start(m_mainWindow->GetHwnd(), commandLine.fileName)) {
