@@ -80,6 +80,14 @@ std::wstring CMemoryArchive::ReadString()
     return utf::FromUtf16(units);
 }
 
+std::wstring CMemoryArchive::PeekString()
+{
+    const size_t position = m_position;
+    std::wstring text = ReadString();
+    m_position = position;
+    return text;
+}
+
 std::vector<uint8_t> CMemoryArchive::ReadBytes(size_t count)
 {
     std::span<const uint8_t> bytes = Take(count);

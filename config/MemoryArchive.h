@@ -26,6 +26,8 @@ public:
     int32_t ReadInt32();
     int64_t ReadInt64();
     std::wstring ReadString();
+    // The next text without moving past it.
+    std::wstring PeekString();
     std::vector<uint8_t> ReadBytes(size_t count);
 
     const std::vector<uint8_t>& GetBytes() const { return m_bytes; }
