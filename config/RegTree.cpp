@@ -1,11 +1,14 @@
 #include "config/RegTree.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "config/IniFile.h"
 #include "config/MemoryArchive.h"
 #include "config/Registry.h"
 #include "config/Section.h"
+#include "util/NoCase.h"
 
 namespace {
 
@@ -165,10 +168,26 @@ std::unique_ptr<CRegTree> CRegTree::ReadBinary(CMemoryArchive& archive)
 
 bool CRegTree::operator==(const CRegTree& other) const
 {
-    if (m_values != other.m_values || m_subKeys.size() != other.m_subKeys.size())
+    // The registry keeps no order of values and keys that matters: compare by name.
+    auto byName = [](const auto& a, const auto& b) { return FoldCase(a->name) < FoldCase(b->name); };
+    auto sorted = [&byName](const auto& items) {
+        std::vector<const std::remove_cvref_t<decltype(items[0])>*> pointers;
+        for (const auto& item : items)
+            pointers.push_back(&item);
+        std::sort(pointers.begin(), pointers.end(), byName);
+        return pointers;
+    };
+    if (m_values.size() != other.m_values.size() || m_subKeys.size() != other.m_subKeys.size())
         return false;
-    for (size_t i = 0; i < m_subKeys.size(); ++i)
-        if (m_subKeys[i].name != other.m_subKeys[i].name || !(*m_subKeys[i].tree == *other.m_subKeys[i].tree))
+    const auto values = sorted(m_values);
+    const auto otherValues = sorted(other.m_values);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!(*values[i] == *otherValues[i]))
+            return false;
+    const auto keys = sorted(m_subKeys);
+    const auto otherKeys = sorted(other.m_subKeys);
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!EqualsNoCase(keys[i]->name, otherKeys[i]->name) || !(*keys[i]->tree == *otherKeys[i]->tree))
             return false;
     return true;
 }

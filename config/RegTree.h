@@ -31,6 +31,7 @@ public:
     void WriteBinary(CMemoryArchive& archive) const;
     static std::unique_ptr<CRegTree> ReadBinary(CMemoryArchive& archive);
 
+    // Same values and sub-keys, in whatever order; names ignore letter case.
     bool operator==(const CRegTree& other) const;
 
 private:
