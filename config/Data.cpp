@@ -260,6 +260,11 @@ bool CData::BeginUpdate(CItemConnection& connection, bool force)
     CItemServices* services = GetServices();
     if (!services || !Matches(connection) || m_status.load() == kUpdating)
         return false;
+    // A cancelled update still counts until its worker has reported or its
+    // turn in the queue has come: starting again now would count it twice.
+    const CUpdateQueue& queue = services->GetUpdateQueue();
+    if (queue.IsRunning(this) || queue.IsQueued(this))
+        return false;
     m_cancelRequested.store(false);
     if (!IsIncluded() || m_ignored) {
         m_status.store(kIgnored);

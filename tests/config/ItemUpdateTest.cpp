@@ -207,6 +207,31 @@ TEST_F(ItemUpdate, CancelledWhileQueuedNeverRunsAndCountsNothing)
     EXPECT_EQ(m_lan.pending, 0);
 }
 
+TEST_F(ItemUpdate, CancelledItemsDoNotStartAgainUntilTheirWorkerReports)
+{
+    ScriptedData* running = AddItem(L"running");
+    running->cancelOpensGate = false;
+    running->Close();
+    ASSERT_TRUE(running->BeginUpdate(m_lan, false));
+    ASSERT_TRUE(WaitForRuns(running, 1));
+    running->Cancel();
+    EXPECT_EQ(running->GetStatus(), kCancelled);
+    EXPECT_FALSE(running->BeginUpdate(m_lan, true));
+    EXPECT_EQ(m_lan.pending, 1);
+
+    running->result = 23;
+    running->Open();
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(m_lan.pending, 0);
+    EXPECT_EQ(running->GetStatus(), kCancelled);
+    EXPECT_EQ(running->GetStatistics().attempts, 0u);
+    running->result = 26;
+    EXPECT_TRUE(running->BeginUpdate(m_lan, true));
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(running->runs.load(), 2);
+    EXPECT_EQ(running->GetStatus(), kUpToDate);
+}
+
 TEST_F(ItemUpdate, HoldsExpireOnlyForTheirStatuses)
 {
     struct Case {
