@@ -51,3 +51,8 @@ void CConnectionSet::ResetRetries()
 void CConnectionSet::DetectAll()
 {
 }
+
+CItemConnection* CConnectionSet::Find(std::wstring_view /*name*/)
+{
+    return nullptr;
+}

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CIniFile;
+class CItemConnection;
 
 class CConnectionSet {
 public:
@@ -27,6 +29,8 @@ public:
 
     // Configured connections.
     virtual std::size_t GetCount() const;
+    // The connection of that name (letter case ignored), or null.
+    virtual CItemConnection* Find(std::wstring_view name);
     // The current external addresses of the connections that are up, in
     // connection order; empty when none is up.
     virtual std::vector<std::wstring> GetOnlineAddresses() const;

@@ -11,6 +11,11 @@
 
 #include "app/Messages.h"
 #include "app/QxLogFile.h"
+#include "app/ServerListFactory.h"
+#include "config/Data.h"
+#include "config/Identity.h"
+#include "config/Profile.h"
+#include "config/Servers.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "ui/resource.h"
@@ -162,6 +167,7 @@ CQuorvex::CQuorvex()
       m_connections(std::make_unique<CConnectionSet>()),
       m_timers(*this),
       m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_profile(std::make_unique<CProfile>(this)),
       m_statusTextId(IDS_STATUS_OFFLINE)
 {
     LARGE_INTEGER counter{};
@@ -276,7 +282,7 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
 
     LoadProfile();
 
-    if (m_statusView->GetItemCount() == 0 || m_connections->GetCount() == 0)
+    if (GetCurrentDataItems().empty() || m_connections->GetCount() == 0)
         QxLog().WriteId(Severity::Information, IDS_LOG_NOT_CONFIGURED);
 
     RefreshStatus(false);
@@ -303,7 +309,7 @@ bool CQuorvex::ImportPreconfiguration()
     DeleteFileW(path.c_str());
     if (error == 0)
         return true;
-    MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, error);
+    ShowImportError(error, MB_ICONWARNING);
     return false;
 }
 
@@ -328,7 +334,7 @@ bool CQuorvex::ImportFileArgument(const std::wstring& path)
         return false;
     const UINT error = RunImport(path, IDS_WAIT_IMPORT);
     if (error != 0) {
-        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, error);
+        ShowImportError(error, MB_ICONERROR);
         return false;
     }
     MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_IMPORT_DONE);
@@ -387,18 +393,23 @@ void CQuorvex::LoadOptionsFromFile(const CIniFile& file)
     QxLog().LoadFromFile(file);
 }
 
+void CQuorvex::BuildExport(CIniFile& file)
+{
+    const std::wstring id = ReadMachineString(L"ID");
+    if (!id.empty()) {
+        file.SetString(kCustomSection, L"ID", id);
+        file.SetString(kCustomSection, L"About", ReadMachineString(L"About"));
+    }
+    m_connections->SaveToFile(file);
+    SaveOptionsToFile(file);
+    m_profile->ExportIdentities(file);
+}
+
 UINT CQuorvex::ExportConfiguration(const std::wstring& path)
 {
     try {
         CIniFile file(path);
-        const std::wstring id = ReadMachineString(L"ID");
-        if (!id.empty()) {
-            file.SetString(kCustomSection, L"ID", id);
-            file.SetString(kCustomSection, L"About", ReadMachineString(L"About"));
-        }
-        m_connections->SaveToFile(file);
-        SaveOptionsToFile(file);
-        ExportIdentities(file);
+        BuildExport(file);
         file.Write(GetVersionText(false));
         return 0;
     } catch (const std::exception& error) {
@@ -413,6 +424,10 @@ UINT CQuorvex::ImportConfiguration(const std::wstring& path)
         CIniFile file(path);
         if (!file.Read())
             return IDS_IMPORT_BAD_FILE;
+        // Nothing is written before every name has been found usable.
+        m_importBadName.clear();
+        if (CProfile::FindInvalidName(file, m_importBadName))
+            return IDS_IMPORT_BAD_NAME;
         const std::wstring id = file.GetString(kCustomSection, L"ID", L"");
         if (!id.empty()) {
             WriteMachineString(L"ID", id);
@@ -420,8 +435,10 @@ UINT CQuorvex::ImportConfiguration(const std::wstring& path)
         }
         m_connections->LoadFromFile(file);
         LoadOptionsFromFile(file);
-        ImportIdentities(file);
-        return 0;
+        // The file adds to what the registry holds and replaces items of the
+        // same names; nothing else is removed.
+        m_profile->LoadIdentities();
+        return m_profile->ImportIdentities(file, m_importBadName);
     } catch (const std::exception& error) {
         QxLog().Write(Severity::Error, L"Import from %s failed: %hs", path.c_str(), error.what());
         return IDS_IMPORT_FAILED;
@@ -430,28 +447,57 @@ UINT CQuorvex::ImportConfiguration(const std::wstring& path)
 
 UINT CQuorvex::RunExport(const std::wstring& path, UINT waitTextId)
 {
-    return m_waitRunner->Run(m_mainWindow, waitTextId, [this, &path] {
+    // The tree is read here, on the main thread, where it may change; the
+    // worker only writes the file.
+    CIniFile file(path);
+    try {
+        BuildExport(file);
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"Export to %s failed: %hs", path.c_str(), error.what());
+        return IDS_EXPORT_FAILED;
+    }
+    const std::wstring version = GetVersionText(false);
+    return m_waitRunner->Run(m_mainWindow, waitTextId, [&file, &path, &version]() -> UINT {
         CComApartment apartment;
-        return ExportConfiguration(path);
+        try {
+            file.Write(version);
+            return 0;
+        } catch (const std::exception& error) {
+            QxLog().Write(Severity::Error, L"Export to %s failed: %hs", path.c_str(), error.what());
+            return IDS_EXPORT_FAILED;
+        }
     });
 }
 
 UINT CQuorvex::RunImport(const std::wstring& path, UINT waitTextId)
 {
-    return m_waitRunner->Run(m_mainWindow, waitTextId, [this, &path] {
+    // The import replaces the tree: no update may run meanwhile, and the
+    // status list lets go of the items first.
+    const bool running = m_started;
+    if (running)
+        Suspend();
+    m_statusView->ClearItems();
+    m_currentIdentity = nullptr;
+    const UINT error = m_waitRunner->Run(m_mainWindow, waitTextId, [this, &path] {
         CComApartment apartment;
         return ImportConfiguration(path);
     });
+    if (running) {
+        if (error == 0) {
+            ApplyOptions();
+            SaveOptions();
+        }
+        LoadProfile();
+        Resume();
+        if (m_mainWindow)
+            PostMessageW(m_mainWindow, kMsgUpdateAll, 0, 0);
+    }
+    return error;
 }
 
-void CQuorvex::ExportIdentities(CIniFile& /*file*/)
+void CQuorvex::ShowImportError(UINT error, UINT icon)
 {
-    // The profile writes "Identities" and each identity's sections here.
-}
-
-void CQuorvex::ImportIdentities(const CIniFile& /*file*/)
-{
-    // The profile reads the identities here and writes each to the registry.
+    MessageBoxFmt(nullptr, MB_OK | icon, error, m_importBadName.c_str());
 }
 
 bool CQuorvex::InstallPlugin(const std::wstring& path)
@@ -589,9 +635,29 @@ void CQuorvex::LoadProfile()
 
 bool CQuorvex::LoadIdentities()
 {
-    // The identities of the profile join here: they load from the registry
-    // and fill the status window's item list.
-    return true;
+    m_currentIdentity = nullptr;
+    try {
+        m_profile->LoadIdentities();
+        m_currentIdentity = m_profile->GetCurrentIdentity();
+        return true;
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"The identities could not be loaded: %hs", error.what());
+        return false;
+    }
+}
+
+std::vector<CData*> CQuorvex::GetCurrentDataItems() const
+{
+    return m_currentIdentity ? m_currentIdentity->GetDataItems() : std::vector<CData*>{};
+}
+
+void CQuorvex::CancelAndWaitForUpdates()
+{
+    for (CData* item : GetCurrentDataItems())
+        item->Cancel();
+    m_waitRunner->WaitUntil(m_mainWindow, IDS_WAIT_UPDATES, [this] {
+        return m_updateQueue.GetRunningCount() == 0 && m_updateQueue.GetQueuedCount() == 0;
+    });
 }
 
 void CQuorvex::Suspend()
@@ -600,6 +666,7 @@ void CQuorvex::Suspend()
         return;
     m_enabled = false;
     SetEvent(m_stopEvent.get());
+    CancelAndWaitForUpdates();
     StopTick();
     m_connections->StopWatching();
     m_connections->ResetRetries();
@@ -710,9 +777,47 @@ void CQuorvex::OnStartedAgain()
 
 void CQuorvex::OnUpdateResult(WPARAM status, LPARAM item)
 {
-    // The data item that finished takes its result here.
-    QxLog().Write(Severity::Debug, L"Update result %d for item %p", static_cast<int>(status),
-                  reinterpret_cast<void*>(item));
+    // A result of an item that is no longer running (deleted meanwhile) is
+    // dropped: the pointer may not be used.
+    auto* data = reinterpret_cast<CData*>(item);
+    if (m_updateQueue.IsRunning(data))
+        data->OnResult(static_cast<int>(status));
+}
+
+bool CQuorvex::PostResult(int result, CData* item)
+{
+    return m_mainWindow &&
+           PostMessageW(m_mainWindow, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
+}
+
+void CQuorvex::WriteLog(LogLevel level, const std::wstring& text)
+{
+    const Severity severity = level == LogLevel::Error   ? Severity::Error
+                              : level == LogLevel::Debug ? Severity::Debug
+                                                         : Severity::Information;
+    QxLog().Write(severity, L"%s", text.c_str());
+}
+
+CItemConnection* CQuorvex::FindConnection(std::wstring_view name)
+{
+    return m_connections->Find(name);
+}
+
+void CQuorvex::RefreshStatusRow(CData* item)
+{
+    m_statusView->RefreshRow(item);
+}
+
+SYSTEMTIME CQuorvex::Now() const
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
+
+std::unique_ptr<CServers> CQuorvex::CreateServers(int type, CItem* parent)
+{
+    return CreateServerList(type, parent);
 }
 
 void CQuorvex::OnEngineTimer(CQxTimer* timer)

@@ -19,13 +19,17 @@
 #include "app/TrayAppearance.h"
 #include "app/TrayIconView.h"
 #include "app/WaitRunner.h"
+#include "config/ItemServices.h"
+#include "config/UpdateQueue.h"
 #include "util/InstanceManager.h"
 #include "util/UniqueHandle.h"
 #include "util/VersionInfo.h"
 
+class CIdentity;
 class CIniFile;
+class CProfile;
 
-class CQuorvex : public CQxEngineTimerSink {
+class CQuorvex : public CQxEngineTimerSink, public CItemServices {
 public:
     CQuorvex();
     CQuorvex(const CQuorvex&) = delete;
@@ -73,6 +77,14 @@ public:
 
     // Loads the identities and takes the current one.
     void LoadProfile();
+    CProfile& GetProfile() { return *m_profile; }
+    // The identity whose items are updated; null when none could be set up.
+    CIdentity* GetCurrentIdentity() const { return m_currentIdentity; }
+    // The current identity's data items in status-list order.
+    std::vector<CData*> GetCurrentDataItems() const;
+    // Cancels every running and queued update and keeps handling messages
+    // until all of them have reported.
+    void CancelAndWaitForUpdates();
 
     // Nested stop and restart of all automatic activity.
     void Suspend();
@@ -104,6 +116,17 @@ public:
 
     void OnEngineTimer(CQxTimer* timer) override;
 
+    // What the item tree asks of the engine.
+    bool PostResult(int result, CData* item) override;
+    void WriteLog(LogLevel level, const std::wstring& text) override;
+    bool IsDebug() const override { return m_debug; }
+    bool IsRecover() const override { return m_recover; }
+    CItemConnection* FindConnection(std::wstring_view name) override;
+    CUpdateQueue& GetUpdateQueue() override { return m_updateQueue; }
+    void RefreshStatusRow(CData* item) override;
+    SYSTEMTIME Now() const override;
+    std::unique_ptr<CServers> CreateServers(int type, CItem* parent) override;
+
     // The start-up switches.
     void SetStartFlags(bool skip, bool debug, bool recover);
 
@@ -115,7 +138,6 @@ public:
     bool IsEnabled() const { return m_enabled; }
     int GetSuspendCount() const { return m_suspendCount; }
     bool IsStealthActive() const { return m_stealthActive; }
-    bool IsRecover() const { return m_recover; }
     bool IsExiting() const { return m_exiting; }
     // The one-second tick runs.
     bool IsTicking() const { return m_ticking; }
@@ -139,13 +161,12 @@ private:
     bool ImportPreconfiguration();
     bool HandleFileArgument(const std::wstring& path);
     bool ImportFileArgument(const std::wstring& path);
-    // The identities' sections of the configuration file ("Identities" and
-    // everything below each identity).
-    void ExportIdentities(CIniFile& file);
-    void ImportIdentities(const CIniFile& file);
+    // Everything an export writes, gathered on the main thread.
+    void BuildExport(CIniFile& file);
+    void ShowImportError(UINT error, UINT icon);
     bool InstallPlugin(const std::wstring& path);
-    // The identities of the profile; answers how many data items the
-    // current identity lists.
+    // The identities of the profile from the registry; false when they
+    // could not be set up.
     bool LoadIdentities();
     void StartTick();
     void StopTick();
@@ -166,6 +187,14 @@ private:
 
     CQxOptions m_options;
     std::vector<std::wstring> m_reportAddresses;
+
+    // The configuration tree. The queue is declared first: items leave it
+    // when they are deleted.
+    CUpdateQueue m_updateQueue;
+    std::unique_ptr<CProfile> m_profile;
+    CIdentity* m_currentIdentity = nullptr;
+    // The name that made the last import fail (for its message).
+    std::wstring m_importBadName;
 
     // Runtime state.
     HWND m_mainWindow = nullptr;

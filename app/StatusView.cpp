@@ -43,3 +43,5 @@ std::size_t CStatusView::GetItemCount() const
 {
     return 0;
 }
+
+void CStatusView::RefreshRow(CData* /*item*/) {}

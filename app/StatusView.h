@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+class CData;
+
 class CStatusView {
 public:
     CStatusView() = default;
@@ -23,6 +25,8 @@ public:
     virtual void RefreshStatus(unsigned statusTextId, bool refreshRows);
     virtual void RefreshIdentity();
     virtual void RefreshRows();
+    // Rewrites the row of one data item.
+    virtual void RefreshRow(CData* item);
     // Empties the item list before the identities are loaded again.
     virtual void ClearItems();
     // The data items listed (every item of the current identity).

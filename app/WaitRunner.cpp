@@ -24,10 +24,31 @@ UINT CWaitRunner::Run(HWND /*owner*/, UINT textId, const std::function<UINT()>& 
         SetEvent(done.get());
     });
 
+    PumpMessages(done.get(), [] { return false; });
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+void CWaitRunner::WaitUntil(HWND /*owner*/, UINT textId, const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    QxLog().Write(CQxLogFile::Severity::Debug, L"Waiting (text %u)", textId);
+    PumpMessages(nullptr, done);
+}
+
+void CWaitRunner::PumpMessages(HANDLE event, const std::function<bool()>& done)
+{
+    constexpr DWORD kPollMilliseconds = 100;
     bool quit = false;
     int quitCode = 0;
-    const HANDLE handles[] = {done.get()};
-    while (MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    const DWORD count = event ? 1 : 0;
+    while (!done()) {
+        const DWORD woken = MsgWaitForMultipleObjects(count, &event, FALSE, kPollMilliseconds, QS_ALLINPUT);
+        if (count && woken == WAIT_OBJECT_0)
+            break;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -39,10 +60,6 @@ UINT CWaitRunner::Run(HWND /*owner*/, UINT textId, const std::function<UINT()>& 
             DispatchMessageW(&msg);
         }
     }
-    worker.join();
     if (quit)
         PostQuitMessage(quitCode);
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
 }

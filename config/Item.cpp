@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "config/Data.h"
 #include "config/IniFile.h"
 #include "config/MemoryArchive.h"
 #include "config/RegTree.h"
@@ -118,6 +119,20 @@ void CItem::DeleteChildren()
 {
     m_children.clear();
     m_kept.clear();
+}
+
+std::vector<CData*> CItem::GetDataItems() const
+{
+    std::vector<CData*> items;
+    for (const auto& child : m_children) {
+        if (child->IsDataItem()) {
+            items.push_back(static_cast<CData*>(child.get()));
+        } else {
+            std::vector<CData*> below = child->GetDataItems();
+            items.insert(items.end(), below.begin(), below.end());
+        }
+    }
+    return items;
 }
 
 void CItem::LoadFromRegistry()

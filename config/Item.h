@@ -26,6 +26,7 @@
 #include "config/IniSection.h"
 
 class CIniFile;
+class CData;
 class CItemServices;
 class CMemoryArchive;
 class CRegTree;
@@ -102,6 +103,9 @@ public:
     // not a child of this item.
     virtual std::unique_ptr<CItem> RemoveChild(CItem* child);
     void DeleteChildren();
+    // Every data item below this one, depth first in child order (the order
+    // of the status list and of an update pass).
+    std::vector<CData*> GetDataItems() const;
     // How many children could not be loaded and are kept as they were.
     size_t GetKeptCount() const { return m_kept.size(); }
 

@@ -13,7 +13,11 @@
 #include "app/QxLogFile.h"
 #include "config/IniFile.h"
 #include "config/IniSection.h"
+#include "config/Identity.h"
+#include "config/Profile.h"
 #include "config/Registry.h"
+#include "config/Servers.h"
+#include "tests/config/ItemTreeFixture.h"
 #include "ui/resource.h"
 
 namespace {
@@ -468,6 +472,140 @@ TEST_F(EngineTest, PreconfigurationIsImportedOnceAtStart)
     EXPECT_EQ(RegGetValueW(machine.get(), nullptr, L"ID", RRF_RT_REG_SZ, nullptr, id, &size), ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(id), L"Deployment 7");
     engine->Exit();
+}
+
+std::wstring ReadFileText(const std::wstring& path)
+{
+    std::ifstream in(fs::path(path), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return CIniText::Decode(bytes);
+}
+
+// A main window for engines under test: it hands the update results to
+// the engine, as the program's main window does.
+class ResultWindow {
+public:
+    explicit ResultWindow(CQuorvex& engine)
+    {
+        m_window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&engine));
+        SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+    }
+    ~ResultWindow() { DestroyWindow(m_window); }
+    HWND get() const { return m_window; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_APP + 1) {
+            reinterpret_cast<CQuorvex*>(GetWindowLongPtrW(window, GWLP_USERDATA))->OnUpdateResult(wParam, lParam);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    HWND m_window;
+};
+
+TEST_F(EngineTest, SuspendCancelsRunningAndQueuedUpdatesAndWaitsForThem)
+{
+    auto engine = MakeEngine(1);
+    ResultWindow window(*engine);
+    ASSERT_TRUE(engine->Start(window.get(), L""));
+    CIdentity* identity = engine->GetCurrentIdentity();
+    ASSERT_NE(identity, nullptr);
+    EXPECT_EQ(identity->GetLiteralName(), L"Default");
+
+    CServers* list = identity->GetList(1);
+    ASSERT_NE(list, nullptr);
+    CItem* account = list->AppendChild(std::make_unique<tree_test::TestAccount>(list, L"ns1.example.net"));
+    std::vector<tree_test::ScriptedData*> items;
+    for (int i = 0; i < 6; ++i) {
+        auto item = std::make_unique<tree_test::ScriptedData>(account, L"zone" + std::to_wstring(i));
+        item->Close();
+        item->result = 23;   // what a worker reports when it sees the cancellation
+        item->error = 1223;
+        items.push_back(static_cast<tree_test::ScriptedData*>(account->AppendChild(std::move(item))));
+    }
+    ASSERT_EQ(engine->GetCurrentDataItems().size(), 6u);
+
+    tree_test::FakeConnection connection(L"LAN", false);
+    for (tree_test::ScriptedData* item : items)
+        ASSERT_TRUE(item->BeginUpdate(connection, true));
+    EXPECT_EQ(engine->GetUpdateQueue().GetRunningCount(), 5u);
+    EXPECT_EQ(engine->GetUpdateQueue().GetQueuedCount(), 1u);
+
+    engine->Suspend();
+    EXPECT_EQ(engine->GetUpdateQueue().GetRunningCount(), 0u);
+    EXPECT_EQ(engine->GetUpdateQueue().GetQueuedCount(), 0u);
+    for (tree_test::ScriptedData* item : items) {
+        EXPECT_EQ(item->GetStatus(), 23) << item->GetLiteralName();
+        EXPECT_EQ(item->GetLastError(), 1223u) << item->GetLiteralName();
+    }
+    EXPECT_EQ(items[5]->runs.load(), 0);   // the queued one never started
+    engine->Resume();
+    engine->Exit();
+}
+
+TEST_F(EngineTest, ConfigurationWithIdentitiesSurvivesExportImportExport)
+{
+    CRegistry::WriteString(L"Identities", L"", L"Work");
+    CRegistry::WriteString(L"Identities\\Home", L"UserName", L"Jane");
+    CRegistry::WriteString(L"Identities\\Home", L"Email", L"jane@example.net");
+    CRegistry::WriteString(L"Identities\\Work", L"UserName", L"J. Doe");
+    const SYSTEMTIME created{2026, 3, 0, 14, 9, 30, 0, 0};
+    CRegistry::WriteTime(L"Identities\\Work", L"CreationDate", created);
+    CRegistry::WriteString(L"Options", L"ConnectionCmd", L"\"C:\\Program Files\\x\\run.exe\" %ipaddr");
+
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->LoadOptions());
+    engine->LoadProfile();
+    ASSERT_NE(engine->GetCurrentIdentity(), nullptr);
+    EXPECT_EQ(engine->GetCurrentIdentity()->GetLiteralName(), L"Work");
+    const std::wstring first = (m_folder / L"first.qcf").wstring();
+    ASSERT_EQ(engine->RunExport(first, IDS_WAIT_IMPORT), 0u);
+
+    // A machine with nothing configured imports it.
+    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
+    auto imported = MakeEngine();
+    ASSERT_EQ(imported->RunImport(first, IDS_WAIT_IMPORT), 0u);
+    EXPECT_EQ(CRegistry::ReadString(L"Identities", L"", L""), L"Work");
+    EXPECT_EQ(CRegistry::ReadString(L"Identities\\Home", L"Email", L""), L"jane@example.net");
+    EXPECT_EQ(imported->GetOptions().connectionCmd, L"\"C:\\Program Files\\x\\run.exe\" %ipaddr");
+
+    imported->LoadProfile();
+    const std::wstring second = (m_folder / L"second.qcf").wstring();
+    ASSERT_EQ(imported->RunExport(second, IDS_WAIT_IMPORT), 0u);
+
+    // The same file, but for the export date.
+    const auto withoutDate = [](const std::wstring& path) {
+        std::wstring text = ReadFileText(path);
+        const size_t date = text.find(L"; Export date: ");
+        const size_t end = text.find(L"\r\n", date);
+        if (date != std::wstring::npos && end != std::wstring::npos)
+            text.erase(date, end - date);
+        return text;
+    };
+    const std::wstring expected = withoutDate(first);
+    EXPECT_NE(expected.find(L"[Work]"), std::wstring::npos);
+    EXPECT_EQ(withoutDate(second), expected);
+}
+
+TEST_F(EngineTest, ImportRefusesUnusableNamesBeforeWritingAnything)
+{
+    const std::wstring path = (m_folder / L"bad.qcf").wstring();
+    {
+        CIniFile file(path);
+        file.SetString(L"Options", L"Timeout", L"45");
+        file.SetString(L"Identities", L"Default", L"Home");
+        file.SetString(L"Identities", L"0", L"Home");
+        file.SetString(L"Identities", L"1", L"Office]1");
+        file.Write(L"1.00.0.1");
+    }
+    auto engine = MakeEngine();
+    EXPECT_EQ(engine->RunImport(path, IDS_WAIT_IMPORT), unsigned{IDS_IMPORT_BAD_NAME});
+    EXPECT_EQ(engine->GetOptions().timeout, 30u);
+    EXPECT_TRUE(CRegistry::EnumSubKeys(L"Identities").empty());
 }
 
 }  // namespace
