@@ -83,6 +83,20 @@
 #define IDS_SOUND_CONNECTION    437
 #define IDS_SOUND_DISCONNECTION 438
 #define IDS_ALREADY_RUNNING     442
+#define IDS_DNS_SUCCESS         468
+#define IDS_DNS_FORMERR         469
+#define IDS_DNS_SERVFAIL        470
+#define IDS_DNS_NXDOMAIN        471
+#define IDS_DNS_NOTIMP          472
+#define IDS_DNS_REFUSED         473
+#define IDS_DNS_YXDOMAIN        474
+#define IDS_DNS_YXRRSET         475
+#define IDS_DNS_NXRRSET         476
+#define IDS_DNS_NOTAUTH         477
+#define IDS_DNS_NOTZONE         478
+#define IDS_DNS_BADKEY          479
+#define IDS_DNS_BADTIME         480
+#define IDS_DNS_BADSIG          481
 #define IDS_PLUGIN_INSTALLED    494
 #define IDS_PLUGIN_INSTALL_FAILED 495
 #define IDS_PLUGIN_ALREADY_INSTALLED 496
@@ -94,4 +108,5 @@
 // Texts added by this program (28000 and up), apart from the numbered set.
 #define IDS_LOG_NOT_CONFIGURED  28000
 #define IDS_IMPORT_BAD_NAME     28001
+#define IDS_DNS_OTHER_ERROR     28040
 #define IDS_APP_TITLE           57344
