@@ -32,6 +32,8 @@ CDnsPacket::CDnsPacket(uint8_t opcode, std::wstring name, uint16_t type) : CDnsP
     m_zone.push_back(std::make_unique<CZoneRecord>(std::move(name), type, dns::kClassIn));
 }
 
+CDnsPacket::CDnsPacket(CDnsPacket&&) noexcept = default;
+CDnsPacket& CDnsPacket::operator=(CDnsPacket&&) noexcept = default;
 CDnsPacket::~CDnsPacket() = default;
 
 void CDnsPacket::Write(CDnsStream& stream) const

@@ -25,8 +25,8 @@ public:
     CDnsPacket(uint8_t opcode, std::wstring name, uint16_t type);
     CDnsPacket(const CDnsPacket&) = delete;
     CDnsPacket& operator=(const CDnsPacket&) = delete;
-    CDnsPacket(CDnsPacket&&) = default;
-    CDnsPacket& operator=(CDnsPacket&&) = default;
+    CDnsPacket(CDnsPacket&&) noexcept;
+    CDnsPacket& operator=(CDnsPacket&&) noexcept;
     virtual ~CDnsPacket();
 
     // Header, then every record of the four sections. Raises

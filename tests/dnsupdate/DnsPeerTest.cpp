@@ -87,7 +87,7 @@ TEST_F(DnsPeer, SignedUpdateAccepted)
     EXPECT_EQ(code, 0);
 
     const std::string expected = "198.51.100." + std::to_string(address & 0xFF) + "\n";
-    EXPECT_EQ(DigAddresses(m_peers.port, host), expected);
+    EXPECT_EQ(DigAddresses(host), expected);
 }
 
 TEST_F(DnsPeer, WrongKeyGivesBadSig)

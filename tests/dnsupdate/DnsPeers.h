@@ -2,7 +2,8 @@
 // What the tests against the real DNS server share: the peers that
 // dns-peers.sh started (it runs as the CTest fixture dns_peers and leaves
 // peers.env in QX_DNS_PEERS_DIR), message exchanges over UDP and TCP, and
-// dig to look at the records the server then holds.
+// dig to look at the records the server then holds. QX_DNS_PEERS_SCRIPT is
+// dns-peers.sh.
 
 #include "dnsupdate/ARecord.h"
 #include "dnsupdate/DnsPacket.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -106,33 +109,36 @@ inline CDnsPacket AddressUpdate(const std::wstring& zone, const std::wstring& na
     return update;
 }
 
-// The output of a command of the host (under Wine too: Wine starts Linux
-// programs given by their full path).
-inline std::string RunCommand(const std::string& command)
+// The addresses the server holds for name, as "dig +tcp +short" shows them.
+inline std::string DigAddresses(const std::string& name)
 {
-    std::string output;
 #ifdef _WIN32
-    FILE* pipe = _popen(command.c_str(), "r");
+    // A Linux program started from Wine ("start /unix") runs on its own:
+    // its output comes back through a file.
+    const std::string file = "Z:" QX_DNS_PEERS_DIR "/" + name + ".dig";
+    std::remove(file.c_str());
+    const std::string command = "start /unix " QX_DNS_PEERS_SCRIPT " dig " QX_DNS_PEERS_DIR " " + name;
+    if (std::system(command.c_str()) != 0)
+        return "(cannot start dig)";
+    for (int i = 0; i < 250; ++i) {
+        std::ifstream in(file);
+        if (in)
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        Sleep(20);
+    }
+    return "(no answer from dig)";
 #else
-    FILE* pipe = popen(command.c_str(), "r");
-#endif
+    std::string output;
+    FILE* pipe = popen((QX_DNS_PEERS_SCRIPT " dig " QX_DNS_PEERS_DIR " " + name + " && cat " QX_DNS_PEERS_DIR "/" +
+                        name + ".dig").c_str(), "r");
     if (!pipe)
-        return output;
+        return "(cannot start dig)";
     char buffer[256];
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
         output.append(buffer, n);
-#ifdef _WIN32
-    _pclose(pipe);
-#else
     pclose(pipe);
-#endif
     return output;
-}
-
-// The addresses the server holds for name, as dig over TCP shows them.
-inline std::string DigAddresses(uint16_t port, const std::string& name)
-{
-    return RunCommand("/usr/bin/dig +tcp +short -p " + std::to_string(port) + " @127.0.0.1 " + name + " A");
+#endif
 }
 
 class DnsPeerFixture : public ::testing::Test {

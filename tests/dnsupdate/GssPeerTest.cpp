@@ -89,7 +89,7 @@ TEST_F(GssPeer, KeyExchangeThenSignedUpdate)
     EXPECT_TRUE(context.Verify(*reply, code)) << Status(context);
     EXPECT_EQ(code, 0);
 
-    EXPECT_EQ(DigAddresses(m_peers.port, "host-win.gss.test"), "198.51.100.9\n");
+    EXPECT_EQ(DigAddresses("host-win.gss.test"), "198.51.100.9\n");
 }
 
 TEST_F(GssPeer, UnknownServerFailsNegotiation)

@@ -11,6 +11,10 @@
 #                            DIR/krb5.conf names) and writes DIR/peers.env
 #                            (port and key).
 #   dns-peers.sh stop DIR    stops them (by the process ids they left).
+#   dns-peers.sh dig DIR NAME writes the addresses named holds for NAME, as
+#                            "dig +tcp +short" shows them, to DIR/NAME.dig
+#                            (for tests under Wine, which cannot read the
+#                            output of a Linux program they start).
 # Needs bind9, bind9-dnsutils, krb5-kdc, krb5-admin-server and krb5-user.
 set -euo pipefail
 
@@ -21,9 +25,17 @@ free_port() {
   local p
   for _ in $(seq 50); do
     p=$((20000 + RANDOM % 30000))
-    ss -Htuln "sport = :$p" | grep -q . || { echo "$p"; return; }
+    # taken when something accepts a connection there
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
   done
   echo "no free port" >&2; exit 1
+}
+
+# Whether pid still runs (an ended process waiting to be reaped does not).
+running() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # stop_started FILE SIGNAL: stops the process whose id FILE holds.
@@ -32,7 +44,7 @@ stop_started() {
   [ -f "$f" ] || return 0
   pid=$(cat "$f" 2>/dev/null || true)
   if [ -n "$pid" ] && kill "-$signal" "$pid" 2>/dev/null; then
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+    for _ in $(seq 100); do running "$pid" || break; sleep 0.02; done
   fi
   rm -f "$f"
 }
@@ -43,7 +55,14 @@ if [ "$cmd" = stop ]; then
   rm -f "$dir/peers.env"
   exit 0
 fi
-[ "$cmd" = start ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+if [ "$cmd" = dig ]; then
+  name=${3:?name}
+  . "$dir/peers.env"
+  dig +tcp +short -p "$QX_DNS_PORT" @127.0.0.1 "$name" A > "$dir/$name.dig.part"
+  mv "$dir/$name.dig.part" "$dir/$name.dig"
+  exit 0
+fi
+[ "$cmd" = start ] || { echo "usage: $0 start|stop|dig DIR" >&2; exit 2; }
 
 "$0" stop "$dir"
 rm -rf "$dir"
