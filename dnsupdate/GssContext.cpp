@@ -63,30 +63,42 @@ bool CGssContext::Fail(SECURITY_STATUS status)
     return false;
 }
 
-bool CGssContext::AcquireCredentials(const std::wstring& targetName)
+bool CGssContext::AcquireCredentials()
 {
     ReleaseCredentials();
     TimeStamp expiry{};
     wchar_t package[] = L"Negotiate";
-    std::wstring principal = targetName;
-    m_lastStatus = AcquireCredentialsHandleW(principal.empty() ? nullptr : principal.data(), package,
-                                             SECPKG_CRED_OUTBOUND, nullptr, nullptr, nullptr, nullptr,
-                                             &m_credentials, &expiry);
+    m_lastStatus = AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, nullptr, nullptr,
+                                             nullptr, &m_credentials, &expiry);
     if (m_lastStatus != SEC_E_OK)
         return Fail(m_lastStatus);
     m_hasCredentials = true;
     return true;
 }
 
+ULONG CGssContext::MaxTokenSize()
+{
+    if (m_maxToken == 0) {
+        CContextBuffer<SecPkgInfoW> info;
+        wchar_t package[] = L"Negotiate";
+        if (QuerySecurityPackageInfoW(package, info.Put()) == SEC_E_OK && info.Get())
+            m_maxToken = info.Get()->cbMaxToken;
+        if (m_maxToken == 0)
+            m_maxToken = 48000;  // Negotiate's size on Windows
+    }
+    return m_maxToken;
+}
+
 bool CGssContext::Negotiate(const std::wstring& targetName, CBinaryBuffer& token)
 {
-    if (!m_hasCredentials && !AcquireCredentials(targetName))
+    if (!m_hasCredentials && !AcquireCredentials())
         return false;
 
     std::vector<uint8_t> input(token.Bytes().begin(), token.Bytes().end());
     SecBuffer inBuffer{static_cast<ULONG>(input.size()), SECBUFFER_TOKEN, input.data()};
     SecBufferDesc inDesc{SECBUFFER_VERSION, 1, &inBuffer};
-    SecBuffer outBuffer{0, SECBUFFER_TOKEN, nullptr};
+    std::vector<uint8_t> output(MaxTokenSize());
+    SecBuffer outBuffer{static_cast<ULONG>(output.size()), SECBUFFER_TOKEN, output.data()};
     SecBufferDesc outDesc{SECBUFFER_VERSION, 1, &outBuffer};
     std::wstring target = targetName;
     ULONG attributes = 0;
@@ -100,14 +112,12 @@ bool CGssContext::Negotiate(const std::wstring& targetName, CBinaryBuffer& token
         m_context = next;
         m_hasContext = true;
     }
-    CContextBuffer<void> output;
-    *output.Put() = outBuffer.pvBuffer;
     if (status != SEC_E_OK && status != SEC_I_CONTINUE_NEEDED) {
         DeleteContext();
         return Fail(status);
     }
-    if (outBuffer.pvBuffer && outBuffer.cbBuffer > 0)
-        token.Assign(std::span(static_cast<const uint8_t*>(outBuffer.pvBuffer), outBuffer.cbBuffer));
+    if (outBuffer.cbBuffer > 0 && outBuffer.cbBuffer <= output.size())
+        token.Assign(std::span(output.data(), outBuffer.cbBuffer));
 
     if (status == SEC_I_CONTINUE_NEEDED)
         return true;

@@ -13,17 +13,22 @@
 class CGssContext : public CSecurityContext {
 public:
     // Mutual authentication, replay and sequence detection, confidentiality,
-    // integrity, buffers from the provider. Never delegation: the DNS server
-    // has no business acting as the user elsewhere.
+    // integrity. Never delegation: the DNS server has no business acting as
+    // the user elsewhere. The output token goes into a buffer of the
+    // package's maximum token size, which every provider fills (not all of
+    // them allocate one themselves).
     static constexpr ULONG kRequestFlags = ISC_REQ_MUTUAL_AUTH | ISC_REQ_REPLAY_DETECT | ISC_REQ_SEQUENCE_DETECT |
-                                           ISC_REQ_CONFIDENTIALITY | ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_INTEGRITY;
+                                           ISC_REQ_CONFIDENTIALITY | ISC_REQ_INTEGRITY;
 
     explicit CGssContext(std::wstring keyName, Clock clock = SystemClock);
     ~CGssContext() override;
 
     // Outbound credentials of the current logon for "Negotiate"; false with
     // the provider's status as the last status (and the thread's last error).
-    bool AcquireCredentials(const std::wstring& targetName);
+    // No principal is named: that would ask for the credentials of that
+    // principal (Kerberos then looks for a ticket of the server's own name)
+    // rather than the user's.
+    bool AcquireCredentials();
     // One step of the negotiation with targetName ("DNS/<server>"): token
     // holds the server's token on entry (empty on the first step) and the
     // client's next token on return. False when the step failed (the
@@ -32,6 +37,9 @@ public:
     // answer once more (SEC_I_CONTINUE_NEEDED) or the context is complete (0).
     bool Negotiate(const std::wstring& targetName, CBinaryBuffer& token);
 
+    // Servers differ under GSS-TSIG: some digest the request MAC of a reply
+    // bare, BIND (as the standard says) with its size in front.
+    bool AcceptsRequestMacSize() const override { return true; }
     bool ComputeMac(std::span<const uint8_t> digest, CBinaryBuffer& mac) override;
     bool VerifyMac(std::span<const uint8_t> digest, const CBinaryBuffer& mac) override;
     std::wstring GetAlgorithmName() const override;
@@ -47,6 +55,7 @@ private:
     void ReleaseCredentials();
     void DeleteContext();
     bool Fail(SECURITY_STATUS status);
+    ULONG MaxTokenSize();
 
     std::wstring m_packageName;
     std::wstring m_userName;
@@ -55,4 +64,5 @@ private:
     bool m_hasContext = false;
     bool m_hasCredentials = false;
     SECURITY_STATUS m_lastStatus = SEC_E_OK;
+    ULONG m_maxToken = 0;
 };

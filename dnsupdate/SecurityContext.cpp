@@ -75,32 +75,38 @@ bool CSecurityContext::Verify(CDnsPacket& reply, int& responseCode)
         return false;
     }
 
+    RequestMac requestMac = RequestMac::None;
+    if (MatchesRequest(*tsig))
+        requestMac = IncludesRequestMacSize() ? RequestMac::Sized : RequestMac::Bare;
+    bool verified = VerifyReply(reply, *tsig, requestMac);
+    if (!verified && requestMac == RequestMac::Bare && AcceptsRequestMacSize())
+        verified = VerifyReply(reply, *tsig, RequestMac::Sized);
+    responseCode = verified ? 0 : kBadSig;
+    return verified;
+}
+
+bool CSecurityContext::VerifyReply(const CDnsPacket& reply, const CTsigRecord& tsig, RequestMac requestMac)
+{
     CDnsStream digest;
-    if (MatchesRequest(*tsig)) {
-        if (IncludesRequestMacSize())
-            digest.WriteBuffer(m_requestSignature->m_mac);
-        else
-            digest.WriteBytes(m_requestSignature->m_mac.Bytes());
-    }
+    if (requestMac == RequestMac::Sized)
+        digest.WriteBuffer(m_requestSignature->m_mac);
+    else if (requestMac == RequestMac::Bare)
+        digest.WriteBytes(m_requestSignature->m_mac.Bytes());
+
     // The message as the signer saw it: its header carries the original ID
     // and does not count the signature. A received reply is digested as its
     // bytes arrived (compression included), a composed one as it is written.
+    const size_t bodyAt = digest.Length();
     const auto received = reply.ReceivedBytes();
     const size_t signatureAt = reply.LastRecordOffset();
     if (!received.empty() && signatureAt >= CDnsPacket::kHeaderSize) {
-        const size_t bodyAt = digest.Length();
         digest.WriteBytes(received.first(signatureAt));
-        digest.PatchUInt16(bodyAt, tsig->m_originalId);
         const uint16_t additional = static_cast<uint16_t>(received[10] << 8 | received[11]);
         digest.PatchUInt16(bodyAt + 10, static_cast<uint16_t>(additional - 1));
     } else {
-        const uint16_t id = reply.m_id;
-        reply.m_id = tsig->m_originalId;
         reply.Write(digest);
-        reply.m_id = id;
     }
-    tsig->WriteDigestVariables(digest);
-
-    responseCode = VerifyMac(digest.Bytes(), tsig->m_mac) ? 0 : kBadSig;
-    return responseCode == 0;
+    digest.PatchUInt16(bodyAt, tsig.m_originalId);
+    tsig.WriteDigestVariables(digest);
+    return VerifyMac(digest.Bytes(), tsig.m_mac);
 }

@@ -29,6 +29,9 @@ public:
     // Whether the request MAC enters the reply's digest with its 16-bit
     // size in front (true) or as bare octets.
     virtual bool IncludesRequestMacSize() const { return false; }
+    // Whether a reply whose digest takes the bare request MAC fails over to
+    // one with the size in front: servers differ in this for GSS-TSIG.
+    virtual bool AcceptsRequestMacSize() const { return false; }
     virtual bool ComputeMac(std::span<const uint8_t> digest, CBinaryBuffer& mac) = 0;
     virtual bool VerifyMac(std::span<const uint8_t> digest, const CBinaryBuffer& mac) = 0;
     virtual std::wstring GetAlgorithmName() const = 0;
@@ -53,7 +56,10 @@ protected:
     std::wstring m_keyName;
 
 private:
+    enum class RequestMac { None, Bare, Sized };
+
     bool MatchesRequest(const CTsigRecord& reply) const;
+    bool VerifyReply(const CDnsPacket& reply, const CTsigRecord& tsig, RequestMac requestMac);
 
     // A copy of the signature of the last signed request.
     std::unique_ptr<CTsigRecord> m_requestSignature;

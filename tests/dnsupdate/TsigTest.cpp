@@ -28,6 +28,7 @@ public:
     }
 
     bool IncludesRequestMacSize() const override { return m_includeSize; }
+    bool AcceptsRequestMacSize() const override { return m_acceptsSize; }
     bool ComputeMac(std::span<const uint8_t> digest, CBinaryBuffer& mac) override
     {
         m_digest.assign(digest.begin(), digest.end());
@@ -37,11 +38,17 @@ public:
     bool VerifyMac(std::span<const uint8_t> digest, const CBinaryBuffer& mac) override
     {
         m_digest.assign(digest.begin(), digest.end());
+        ++m_verifications;
+        if (m_signerSizesRequestMac && !(digest.size() > 2 && digest[0] == 0 && digest[1] == kFakeMac.size()))
+            return false;
         return mac.Bytes().size() == kFakeMac.size() && std::equal(kFakeMac.begin(), kFakeMac.end(), mac.Data());
     }
     std::wstring GetAlgorithmName() const override { return dns::kAlgorithmGss; }
 
     bool m_includeSize;
+    bool m_acceptsSize = false;
+    bool m_signerSizesRequestMac = false;  // VerifyMac takes only such digests
+    int m_verifications = 0;
     bool m_macWorks = true;
     std::vector<uint8_t> m_digest;
 };
@@ -198,6 +205,22 @@ TEST(Tsig, UnsignedOrWronglySignedReplyFails)
     CDnsPacket forged = ReadReply(Join({kReplyBody, ReplyTsig("key", kNow, {1, 2, 3, 5})}));
     EXPECT_FALSE(context.Verify(forged, code));
     EXPECT_EQ(code, 16);
+}
+
+TEST(Tsig, BareRequestMacFailsOverToSizedWhereAccepted)
+{
+    for (bool accepts : {false, true}) {
+        CRecordingContext context(L"key.name");
+        context.m_acceptsSize = accepts;
+        context.m_signerSizesRequestMac = true;
+        CDnsPacket request = Request();
+        ASSERT_TRUE(context.Sign(request));
+        CDnsPacket reply = ReadReply(Join({kReplyBody, ReplyTsig("key", kNow, kFakeMac)}));
+        int code = -1;
+        EXPECT_EQ(context.Verify(reply, code), accepts);
+        EXPECT_EQ(code, accepts ? 0 : 16);
+        EXPECT_EQ(context.m_verifications, accepts ? 2 : 1);
+    }
 }
 
 TEST(HmacContext, SignsAndVerifiesWithTheSharedKey)
