@@ -53,6 +53,7 @@ void CGssContext::DeleteContext()
         SetLastError(lastError);
         m_context = {};
         m_hasContext = false;
+        m_established = false;
     }
 }
 
@@ -141,6 +142,7 @@ bool CGssContext::Negotiate(const std::wstring& targetName, CBinaryBuffer& token
         SetLastError(ERROR_MUTUAL_AUTH_FAILED);
         return false;
     }
+    m_established = true;
     return true;
 }
 

@@ -44,7 +44,7 @@ public:
     bool VerifyMac(std::span<const uint8_t> digest, const CBinaryBuffer& mac) override;
     std::wstring GetAlgorithmName() const override;
 
-    bool IsEstablished() const { return m_hasContext && m_lastStatus == SEC_E_OK; }
+    bool IsEstablished() const { return m_hasContext && m_established; }
     // The package that the negotiation ended up using ("Kerberos") and the
     // client principal, known once the context is complete.
     const std::wstring& GetPackageName() const { return m_packageName; }
@@ -63,6 +63,7 @@ private:
     CredHandle m_credentials{};
     bool m_hasContext = false;
     bool m_hasCredentials = false;
+    bool m_established = false;
     SECURITY_STATUS m_lastStatus = SEC_E_OK;
     ULONG m_maxToken = 0;
 };

@@ -1,5 +1,6 @@
 #include "dnsupdate/SecurityContext.h"
 
+#include "dnsupdate/DnsFormatError.h"
 #include "dnsupdate/DnsPacket.h"
 #include "dnsupdate/DnsStream.h"
 #include "dnsupdate/TsigRecord.h"
@@ -78,11 +79,18 @@ bool CSecurityContext::Verify(CDnsPacket& reply, int& responseCode)
     RequestMac requestMac = RequestMac::None;
     if (MatchesRequest(*tsig))
         requestMac = IncludesRequestMacSize() ? RequestMac::Sized : RequestMac::Bare;
-    bool verified = VerifyReply(reply, *tsig, requestMac);
-    if (!verified && requestMac == RequestMac::Bare && AcceptsRequestMacSize())
-        verified = VerifyReply(reply, *tsig, RequestMac::Sized);
-    responseCode = verified ? 0 : kBadSig;
-    return verified;
+    try {
+        bool verified = VerifyReply(reply, *tsig, requestMac);
+        if (!verified && requestMac == RequestMac::Bare && AcceptsRequestMacSize())
+            verified = VerifyReply(reply, *tsig, RequestMac::Sized);
+        responseCode = verified ? 0 : kBadSig;
+        return verified;
+    } catch (const CDnsFormatError&) {
+        // A signature record whose names cannot be written again (a label
+        // holding a dot) cannot be checked.
+        responseCode = kFormErr;
+        return false;
+    }
 }
 
 bool CSecurityContext::VerifyReply(const CDnsPacket& reply, const CTsigRecord& tsig, RequestMac requestMac)

@@ -43,8 +43,8 @@ public:
     // Takes the TSIG record off the end of the reply and checks its MAC
     // (the request's MAC first in the digest when the reply belongs to the
     // signed request). responseCode becomes 0 when it verified, 1 (FORMERR)
-    // when the reply is not signed and 16 (BADSIG) when the MAC is wrong;
-    // true exactly when it is 0.
+    // when the reply is not signed (or its signature record is malformed) and
+    // 16 (BADSIG) when the MAC is wrong; true exactly when it is 0.
     bool Verify(CDnsPacket& reply, int& responseCode);
 
     const std::wstring& GetKeyName() const { return m_keyName; }

@@ -31,9 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CHmacContext context(L"key", L"c2VjcmV0", [] { return uint64_t{1700000000}; });
     int code = 0;
-    try {
-        context.Verify(packet, code);
-    } catch (const CDnsFormatError&) {
-    }
+    context.Verify(packet, code);
     return 0;
 }

@@ -205,6 +205,12 @@ TEST(Tsig, UnsignedOrWronglySignedReplyFails)
     CDnsPacket forged = ReadReply(Join({kReplyBody, ReplyTsig("key", kNow, {1, 2, 3, 5})}));
     EXPECT_FALSE(context.Verify(forged, code));
     EXPECT_EQ(code, 16);
+
+    // A received label may hold a dot, which no name written again can.
+    CDnsPacket malformed;
+    malformed.m_additional.push_back(std::make_unique<CTsigRecord>(L"a..b", dns::kAlgorithmGss, kNow));
+    EXPECT_FALSE(context.Verify(malformed, code));
+    EXPECT_EQ(code, 1);
 }
 
 TEST(Tsig, BareRequestMacFailsOverToSizedWhereAccepted)
