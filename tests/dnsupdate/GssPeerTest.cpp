@@ -111,3 +111,10 @@ TEST_F(GssPeer, UnknownServerFailsNegotiation)
     EXPECT_NE(context.GetLastStatus(), SEC_E_OK);
     EXPECT_FALSE(context.IsEstablished());
 }
+
+TEST(GssContext, AsksForMutualAuthenticationNeverDelegation)
+{
+    EXPECT_EQ(CGssContext::kRequestFlags & ISC_REQ_DELEGATE, 0u);
+    EXPECT_NE(CGssContext::kRequestFlags & ISC_REQ_MUTUAL_AUTH, 0u);
+    EXPECT_NE(CGssContext::kRequestFlags & ISC_REQ_INTEGRITY, 0u);
+}
