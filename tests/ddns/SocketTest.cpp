@@ -1,7 +1,11 @@
-// The sockets against real peers on 127.0.0.1 (started by peers.sh before
-// these tests): an echo server, a server that never answers, danted as a
-// SOCKS 4/5 proxy and fake proxies that split their replies.
+// The sockets and the scripted update against real peers on 127.0.0.1
+// (started by peers.sh before these tests): an echo server, a server that
+// never answers, danted as a SOCKS 4/5 proxy, fake proxies that split their
+// replies and a fictional update server.
 #include "ddns/ProxySocket.h"
+
+#include "FakeScriptHost.h"
+#include "ddns/ScriptUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +262,107 @@ TEST_F(SocketTest, ProxyRefusals)
     ASSERT_TRUE(tooLong.SetTimeout(5000));
     EXPECT_FALSE(tooLong.Connect(L"127.0.0.1", Port("echo")));
     EXPECT_EQ(WSAGetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+class ScriptUpdateTest : public SocketTest {
+protected:
+    CWsServiceInformation Section(const std::string& peer)
+    {
+        CWsServiceInformation section;
+        section.server = L"127.0.0.1";
+        section.port = Port(peer);
+        return section;
+    }
+
+    CFakeScriptHost m_host;
+    std::atomic<bool> m_cancelled{false};
+};
+
+TEST_F(ScriptUpdateTest, UpdatesThroughADialogue)
+{
+    CWsServiceInformation section = Section("update");
+    section.steps = {{L"", L"200", 0},
+                     {L"LOGIN %login %password<cr>", L"OK", 0},
+                     {L"UPDATE %hostname %ipaddr<cr>", L"good|nochg", 1},
+                     {L"QUIT<cr>", L"", 3}};
+    for (bool throughProxy : {false, true}) {
+        SCOPED_TRACE(throughProxy ? "through SOCKS 5" : "direct");
+        if (throughProxy)
+            UseProxy(ProxyType::Socks5, "socks");
+        CProxySocket socket;
+        CScriptUpdate update(socket, m_cancelled);
+        EXPECT_EQ(update.Run(m_host, section, 5000), 26);
+        EXPECT_EQ(update.GetLastError(), 0u);
+        EXPECT_EQ(update.GetLastReply(), L"good home 203.0.113.7\r\n");
+        EXPECT_FALSE(socket.IsOpen());
+    }
+
+    m_host.variables[param_kind::kPassword] = L"wrong";
+    CProxySocket socket;
+    CScriptUpdate refused(socket, m_cancelled);
+    EXPECT_EQ(refused.Run(m_host, section, 5000), 3) << "a plain step that fails ends the dialogue";
+    EXPECT_EQ(refused.GetLastReply(), L"ERR bad login\r\n");
+}
+
+TEST_F(ScriptUpdateTest, RepliesEndAtALineFeedOrAFullBuffer)
+{
+    CProxySocket socket;
+    CScriptUpdate update(socket, m_cancelled);
+    CWsServiceInformation split = Section("split");
+    split.steps = {{L"", L"good", 1}};
+    EXPECT_EQ(update.Run(m_host, split, 5000), 26);
+    EXPECT_EQ(update.GetLastReply(), L"good\r\n") << "a reply split across segments is read whole";
+
+    CWsServiceInformation longReply = Section("long");
+    longReply.steps = {{L"", L"xxx", 1}};
+    EXPECT_EQ(update.Run(m_host, longReply, 5000), 26);
+    EXPECT_EQ(update.GetLastReply(), std::wstring(1023, L'x'));
+}
+
+TEST_F(ScriptUpdateTest, FailuresGiveTheirStatus)
+{
+    struct Case {
+        const char* name;
+        std::string peer;
+        std::wstring server;
+        unsigned long timeout;
+        int status;
+        uint32_t error;
+    } cases[] = {
+        {"Refused", "closed", L"127.0.0.1", 5000, 5, WSAECONNREFUSED},
+        {"NoServer", "closed", L"", 5000, 5, WSAHOST_NOT_FOUND},
+        {"TimedOut", "silent", L"127.0.0.1", 300, 6, WSAETIMEDOUT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWsServiceInformation section = Section(c.peer);
+        section.server = c.server;
+        section.steps = {{L"HELLO<cr>", L"ok", 1}};
+        CProxySocket socket;
+        CScriptUpdate update(socket, m_cancelled);
+        EXPECT_EQ(update.Run(m_host, section, c.timeout), c.status);
+        EXPECT_EQ(update.GetLastError(), c.error);
+    }
+}
+
+TEST_F(ScriptUpdateTest, Cancelled)
+{
+    CWsServiceInformation section = Section("silent");
+    section.steps = {{L"HELLO<cr>", L"ok", 1}};
+    CProxySocket socket;
+    CScriptUpdate update(socket, m_cancelled);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_cancelled = true;
+        socket.Cancel();
+    });
+    EXPECT_EQ(update.Run(m_host, section, 60000), 23);
+    EXPECT_EQ(update.GetLastError(), static_cast<uint32_t>(ERROR_CANCELLED));
+    canceller.join();
+
+    // With the flag already set nothing is sent.
+    EXPECT_EQ(update.Run(m_host, section, 5000), 3);
+    EXPECT_EQ(update.GetLastError(), 0u);
 }
 
 }  // namespace
