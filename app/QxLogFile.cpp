@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/OpenCommand.h"
+#include "config/IniFile.h"
 #include "config/Registry.h"
 #include "util/FormatText.h"
 #include "util/Resources.h"
@@ -114,6 +115,12 @@ bool StartProgram(std::wstring commandLine)
 
 }  // namespace
 
+CQxLogFile& QxLog()
+{
+    static CQxLogFile log;
+    return log;
+}
+
 CQxLogFile::CQxLogFile() : CQxLogFile(LocalTimeNow)
 {
 }
@@ -138,6 +145,25 @@ bool CQxLogFile::SaveOptions() const
     saved = CRegistry::WriteNumber(kSection, L"Enabled", m_enabled.load() ? 1 : 0) && saved;
     saved = CRegistry::WriteNumber(kSection, L"AutoReset", m_autoReset ? 1 : 0) && saved;
     return CRegistry::WriteTime(kSection, L"LastReset", m_lastReset) && saved;
+}
+
+void CQxLogFile::LoadFromFile(const CIniFile& file)
+{
+    std::lock_guard lock(m_lock);
+    m_enabled.store(file.GetInteger(kSection, L"Enabled", 0) != 0);
+    m_autoReset = file.GetInteger(kSection, L"AutoReset", 0) != 0;
+    m_fileName = file.GetString(kSection, L"FileName", L"");
+    m_lastReset = SYSTEMTIME{};
+    file.GetTime(kSection, L"LastReset", m_lastReset);
+}
+
+void CQxLogFile::SaveToFile(CIniFile& file) const
+{
+    std::lock_guard lock(m_lock);
+    file.SetInteger(kSection, L"Enabled", m_enabled.load() ? 1 : 0);
+    file.SetInteger(kSection, L"AutoReset", m_autoReset ? 1 : 0);
+    file.SetString(kSection, L"FileName", m_fileName);
+    file.SetTime(kSection, L"LastReset", m_lastReset);
 }
 
 std::wstring CQxLogFile::GetFileName() const

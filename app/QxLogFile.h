@@ -13,6 +13,8 @@
 
 #include "util/UniqueHandle.h"
 
+class CIniFile;
+
 class CQxLogFile {
 public:
     enum class Severity {
@@ -34,6 +36,9 @@ public:
     // "Options\Log" of the program key.
     void LoadOptions();
     bool SaveOptions() const;
+    // The same values in the section "Options\Log" of a configuration file.
+    void LoadFromFile(const CIniFile& file);
+    void SaveToFile(CIniFile& file) const;
 
     std::wstring GetFileName() const;
     void SetFileName(std::wstring fileName);
@@ -82,3 +87,6 @@ private:
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_debug{false};
 };
+
+// The program's one log, shared by every subsystem.
+CQxLogFile& QxLog();

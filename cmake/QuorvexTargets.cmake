@@ -20,11 +20,12 @@ function(qx_library name)
   target_link_libraries(${name} PUBLIC qx_options ${ARG_LIBS})
 endfunction()
 
-# qx_test(NAME [PORTABLE] SOURCES ... [LIBS ...])
+# qx_test(NAME [PORTABLE] SOURCES ... [LIBS ...] [PROPERTIES ...])
 # A GoogleTest program. PORTABLE tests run natively under the sanitizers and
-# under Wine (wchar_t is 2 bytes there, 4 here: both matter).
+# under Wine (wchar_t is 2 bytes there, 4 here: both matter). PROPERTIES are
+# further CTest properties of every test case (RESOURCE_LOCK ...).
 function(qx_test name)
-  cmake_parse_arguments(ARG "PORTABLE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PORTABLE" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT ARG_PORTABLE AND NOT WIN32)
     return()
   endif()
@@ -36,7 +37,7 @@ function(qx_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()
 
 # qx_fuzz_target(NAME SOURCE file LIBS ... CORPUS dir)

@@ -171,30 +171,42 @@ bool Gone(LSTATUS status)
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
+// Copies the key "from" of parent with everything below it into a new key
+// "to" beside it. Refuses when "to" exists already; a failed copy removes
+// what it made of "to". The new key is left open in target.
+bool CopyKeyTree(HKEY parent, const std::wstring& from, const std::wstring& to, UniqueRegKey& target)
+{
+    UniqueRegKey source;
+    if (OpenChild(parent, from, KEY_READ, source) != ERROR_SUCCESS)
+        return false;
+    DWORD disposition = 0;
+    if (CreateChild(parent, to, KEY_ALL_ACCESS, target, &disposition) != ERROR_SUCCESS)
+        return false;
+    if (disposition != REG_CREATED_NEW_KEY) {
+        target.reset();
+        return false;
+    }
+    if (RegCopyTreeW(source.get(), nullptr, target.get()) == ERROR_SUCCESS)
+        return true;
+    target.reset();
+    RegDeleteTreeW(parent, to.c_str());
+    return false;
+}
+
 // Copies the key "from" of parent into a new key "to" beside it, then deletes
 // "from". Refuses when "to" exists already. On failure "from" is left as it
 // was and "to" is removed.
 bool MoveKey(HKEY parent, const std::wstring& from, const std::wstring& to)
 {
-    UniqueRegKey source;
-    if (OpenChild(parent, from, KEY_READ, source) != ERROR_SUCCESS)
-        return false;
     UniqueRegKey target;
-    DWORD disposition = 0;
-    if (CreateChild(parent, to, KEY_ALL_ACCESS, target, &disposition) != ERROR_SUCCESS)
+    if (!CopyKeyTree(parent, from, to, target))
         return false;
-    if (disposition != REG_CREATED_NEW_KEY)
-        return false;
-    const bool copied = RegCopyTreeW(source.get(), nullptr, target.get()) == ERROR_SUCCESS;
-    source.reset();
-    if (copied && RegDeleteTreeW(parent, from.c_str()) == ERROR_SUCCESS)
+    if (RegDeleteTreeW(parent, from.c_str()) == ERROR_SUCCESS)
         return true;
-    if (copied) {
-        // The delete may have removed part of the old tree: put it back.
-        UniqueRegKey restored;
-        if (CreateChild(parent, from, KEY_ALL_ACCESS, restored) == ERROR_SUCCESS)
-            RegCopyTreeW(target.get(), nullptr, restored.get());
-    }
+    // The delete may have removed part of the old tree: put it back.
+    UniqueRegKey restored;
+    if (CreateChild(parent, from, KEY_ALL_ACCESS, restored) == ERROR_SUCCESS)
+        RegCopyTreeW(target.get(), nullptr, restored.get());
     target.reset();
     RegDeleteTreeW(parent, to.c_str());
     return false;
@@ -325,15 +337,25 @@ std::wstring CRegistry::DecryptPassword(std::span<const BYTE> bytes)
 
 std::wstring CRegistry::ReadPassword(std::wstring_view subKey)
 {
-    std::vector<BYTE> bytes = ReadBinaryAt(g_root, subKey, kPasswordValue);
+    return ReadPassword(subKey, kPasswordValue);
+}
+
+std::wstring CRegistry::ReadPassword(std::wstring_view subKey, std::wstring_view name)
+{
+    std::vector<BYTE> bytes = ReadBinaryAt(g_root, subKey, name);
     return bytes.empty() ? std::wstring() : DecryptPassword(bytes);
 }
 
 bool CRegistry::WritePassword(std::wstring_view subKey, std::wstring_view password)
 {
+    return WritePassword(subKey, kPasswordValue, password);
+}
+
+bool CRegistry::WritePassword(std::wstring_view subKey, std::wstring_view name, std::wstring_view password)
+{
     if (password.empty())
-        return DeleteValue(subKey, kPasswordValue);
-    return SetValue(subKey, kPasswordValue, REG_BINARY, EncryptPassword(password));
+        return DeleteValue(subKey, name);
+    return SetValue(subKey, name, REG_BINARY, EncryptPassword(password));
 }
 
 std::vector<BYTE> CRegistry::ReadBinary(HKEY key, std::wstring_view name)
@@ -401,6 +423,17 @@ bool CRegistry::RenameKey(std::wstring_view subKey, std::wstring_view oldName, s
         return true;
     MoveKey(parent.get(), temporary, from);
     return false;
+}
+
+bool CRegistry::CopyKey(std::wstring_view subKey, std::wstring_view fromName, std::wstring_view toName)
+{
+    if (!IsSingleName(fromName) || !IsSingleName(toName))
+        return false;
+    UniqueRegKey parent;
+    if (OpenExisting(subKey, KEY_READ | KEY_WRITE, parent) != ERROR_SUCCESS)
+        return false;
+    UniqueRegKey target;
+    return CopyKeyTree(parent.get(), std::wstring(fromName), std::wstring(toName), target);
 }
 
 DWORD CRegistry::ReadNumber(std::wstring_view name, DWORD defaultValue)

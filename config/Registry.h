@@ -57,6 +57,9 @@ public:
     static bool WriteTime(std::wstring_view subKey, std::wstring_view name, const SYSTEMTIME& time);
     static std::wstring ReadPassword(std::wstring_view subKey);                    // value "Password"
     static bool WritePassword(std::wstring_view subKey, std::wstring_view password); // empty deletes
+    // The same for a password value of another name ("ProxyPassword").
+    static std::wstring ReadPassword(std::wstring_view subKey, std::wstring_view name);
+    static bool WritePassword(std::wstring_view subKey, std::wstring_view name, std::wstring_view password);
     // The data of a REG_BINARY value; empty for a missing value or another type.
     static std::vector<BYTE> ReadBinary(HKEY key, std::wstring_view name);
     static std::vector<std::wstring> EnumSubKeys(std::wstring_view subKey);
@@ -70,6 +73,10 @@ public:
     // existing key, or when a name is empty or holds a backslash. A change of
     // letter case only is a rename too.
     static bool RenameKey(std::wstring_view subKey, std::wstring_view oldName, std::wstring_view newName);
+    // Copies the key with all its values and sub-keys to a new key beside
+    // it. Fails when toName exists already or a name is empty or holds a
+    // backslash; a copy that fails half-way removes what it made.
+    static bool CopyKey(std::wstring_view subKey, std::wstring_view fromName, std::wstring_view toName);
 
     // Two-argument forms: the sub-key is the current registry path (set by CRegSection scopes).
     static DWORD ReadNumber(std::wstring_view name, DWORD defaultValue);

@@ -61,17 +61,29 @@ std::wstring CVersionInfo::GetString(std::wstring_view name) const
     return text;
 }
 
-bool CVersionInfo::GetFixedVersion(FileVersion& version) const
+const VS_FIXEDFILEINFO* CVersionInfo::FixedInfo() const
 {
     if (m_block.empty())
-        return false;
+        return nullptr;
     void* value = nullptr;
     UINT length = 0;
     void* block = const_cast<BYTE*>(m_block.data());
     if (!::VerQueryValueW(block, L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO))
-        return false;
+        return nullptr;
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-    if (fixed->dwSignature != VS_FFI_SIGNATURE)
+    return fixed->dwSignature == VS_FFI_SIGNATURE ? fixed : nullptr;
+}
+
+DWORD CVersionInfo::GetFileFlags() const
+{
+    const VS_FIXEDFILEINFO* fixed = FixedInfo();
+    return fixed ? fixed->dwFileFlags & fixed->dwFileFlagsMask : 0;
+}
+
+bool CVersionInfo::GetFixedVersion(FileVersion& version) const
+{
+    const VS_FIXEDFILEINFO* fixed = FixedInfo();
+    if (!fixed)
         return false;
     version = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
                LOWORD(fixed->dwFileVersionLS)};

@@ -27,12 +27,17 @@ public:
 
     // The file version of the fixed part; false when the resource has none.
     bool GetFixedVersion(FileVersion& version) const;
+    // The file flags of the fixed part that the mask marks valid
+    // (VS_FF_PRERELEASE...); 0 when the resource has none.
+    DWORD GetFileFlags() const;
 
     // The first translation (0 when the resource lists none).
     WORD GetLanguage() const noexcept { return m_language; }
     WORD GetCodePage() const noexcept { return m_codePage; }
 
 private:
+    const VS_FIXEDFILEINFO* FixedInfo() const;
+
     std::vector<BYTE> m_block;
     WORD m_language = 0;
     WORD m_codePage = 0;

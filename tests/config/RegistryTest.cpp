@@ -307,6 +307,20 @@ TEST_F(RegistryTreeTest, RenameFailsCleanlyAndLeavesBothKeys)
     EXPECT_FALSE(KeyExists(L"Nowhere"));
 }
 
+TEST_F(RegistryTreeTest, CopyLeavesTheOriginalAndRefusesATakenName)
+{
+    MakeTree(L"A");
+    MakeTree(L"B");
+    ASSERT_TRUE(CRegistry::CopyKey(L"Servers", L"A", L"C"));
+    ExpectTree(L"A", L"A");
+    ExpectTree(L"C", L"A");
+    EXPECT_FALSE(CRegistry::CopyKey(L"Servers", L"A", L"b"));
+    EXPECT_FALSE(CRegistry::CopyKey(L"Servers", L"Missing", L"D"));
+    EXPECT_FALSE(CRegistry::CopyKey(L"Servers", L"A", L"D\\E"));
+    ExpectTree(L"B", L"B");
+    EXPECT_THAT(CRegistry::EnumSubKeys(L"Servers"), UnorderedElementsAre(L"A", L"B", L"C"));
+}
+
 TEST_F(RegistryTreeTest, DeleteKeyRemovesTheWholeTree)
 {
     MakeTree(L"A");

@@ -1,0 +1,49 @@
+#pragma once
+// What the engine asks of the watched connections. This base stands for a
+// computer with no connection configured: it watches nothing and reports
+// no connection; the connection collection derives from it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CIniFile;
+class CItemConnection;
+
+class CConnectionSet {
+public:
+    CConnectionSet() = default;
+    CConnectionSet(const CConnectionSet&) = delete;
+    CConnectionSet& operator=(const CConnectionSet&) = delete;
+    virtual ~CConnectionSet() = default;
+
+    // Loads the configured connections; false on failure.
+    virtual bool Load();
+    // The connection sections of a configuration file. Import writes the
+    // imported connections to the registry.
+    virtual void SaveToFile(CIniFile& file) const;
+    virtual void LoadFromFile(const CIniFile& file);
+    // Releases every connection (at exit).
+    virtual void Destroy();
+
+    // Configured connections.
+    virtual std::size_t GetCount() const;
+    // The connection of that name (letter case ignored), or null.
+    virtual CItemConnection* Find(std::wstring_view name);
+    // The current external addresses of the connections that are up, in
+    // connection order; empty when none is up.
+    virtual std::vector<std::wstring> GetOnlineAddresses() const;
+    virtual bool IsAnyOnline() const;
+
+    // The failure-retry options ("FailureLimited", "FailureAttempts",
+    // "FailureDelay").
+    virtual void SetRetryOptions(bool limited, std::uint32_t attempts, std::uint32_t delaySeconds);
+
+    virtual void StartWatching();
+    virtual void StopWatching();
+    // Every connection's retry state and the failure count back to the start.
+    virtual void ResetRetries();
+    // Every watched connection performs its first detection.
+    virtual void DetectAll();
+};

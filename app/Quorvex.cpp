@@ -1,0 +1,842 @@
+#include "app/Quorvex.h"
+
+#include <versionhelpers.h>
+
+#include <objbase.h>
+
+#include <cwctype>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "app/Messages.h"
+#include "app/QxLogFile.h"
+#include "app/ServerListFactory.h"
+#include "config/Data.h"
+#include "config/Identity.h"
+#include "config/Profile.h"
+#include "config/Servers.h"
+#include "config/IniFile.h"
+#include "config/Registry.h"
+#include "ddns/PluginCatalog.h"
+#include "ui/resource.h"
+#include "util/Folders.h"
+#include "util/FormatText.h"
+#include "util/MessageBoxes.h"
+#include "util/Resources.h"
+#include "util/UserRights.h"
+
+CQuorvex theQuorvex;
+
+namespace {
+
+using Severity = CQxLogFile::Severity;
+
+constexpr wchar_t kOptionsKey[] = L"Options";
+constexpr wchar_t kReportAddressesKey[] = L"Options\\ReportAddresses";
+constexpr wchar_t kCustomSection[] = L"Custom";
+constexpr wchar_t kPasswordRecoveryKey[] = L"Password recovery";
+constexpr wchar_t kPreconfigurationFile[] = L"~preconf.qcf";
+constexpr wchar_t kGlobalValue[] = L"Global";
+constexpr wchar_t kMakerContact[] = L"(+https://www.brenmoor.example/quorvex)";
+
+constexpr int kUpgradePeriod = 86400;
+constexpr int kInRowPeriod = 60;
+constexpr int kHoldPeriod = 3601;
+
+// "Global" always lives under HKEY_LOCAL_MACHINE.
+DWORD ReadMachineGlobal()
+{
+    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, false);
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    if (!program ||
+        RegGetValueW(program.get(), kOptionsKey, kGlobalValue, RRF_RT_REG_DWORD, nullptr, &value, &bytes) !=
+            ERROR_SUCCESS)
+        return 0;
+    return value;
+}
+
+bool WriteMachineGlobal(DWORD value)
+{
+    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, true);
+    UniqueRegKey options;
+    return program &&
+           RegCreateKeyExW(program.get(), kOptionsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                           options.put(), nullptr) == ERROR_SUCCESS &&
+           RegSetValueExW(options.get(), kGlobalValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                          sizeof value) == ERROR_SUCCESS;
+}
+
+// "1.2.3.4" or "1, 2, 3, 4": up to four numbers, missing ones 0.
+FileVersion ParseVersion(std::wstring_view text)
+{
+    FileVersion version{};
+    size_t part = 0;
+    bool inNumber = false;
+    for (wchar_t c : text) {
+        if (c >= L'0' && c <= L'9') {
+            if (part >= version.size())
+                break;
+            version[part] = static_cast<WORD>(version[part] * 10 + (c - L'0'));
+            inNumber = true;
+        } else if (inNumber) {
+            inNumber = false;
+            ++part;
+        }
+    }
+    return version;
+}
+
+// A value of section "Version" of a file of the program folder, at most 30
+// characters.
+std::wstring ReadVersionValue(const std::wstring& file, const wchar_t* key, const wchar_t* defaultValue)
+{
+    wchar_t text[31] = {};
+    GetPrivateProfileStringW(L"Version", key, defaultValue, text, static_cast<DWORD>(std::size(text)), file.c_str());
+    return text;
+}
+
+std::wstring LowerExtension(const std::wstring& path)
+{
+    const size_t dot = path.find_last_of(L'.');
+    const size_t slash = path.find_last_of(L"\\/");
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return {};
+    std::wstring extension = path.substr(dot);
+    for (wchar_t& c : extension)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return extension;
+}
+
+// A string value of the program key under HKEY_LOCAL_MACHINE ("ID", "About").
+std::wstring ReadMachineString(const wchar_t* name)
+{
+    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, false);
+    if (!program)
+        return {};
+    DWORD bytes = 0;
+    if (RegGetValueW(program.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+        return {};
+    std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1);
+    bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+    if (RegGetValueW(program.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, buffer.data(), &bytes) != ERROR_SUCCESS)
+        return {};
+    return buffer.data();
+}
+
+bool WriteMachineString(const wchar_t* name, const std::wstring& text)
+{
+    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, true);
+    return program && RegSetValueExW(program.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+// COM for the import or export worker thread, as a single-threaded apartment.
+class CComApartment {
+public:
+    CComApartment() : m_initialized(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    CComApartment(const CComApartment&) = delete;
+    CComApartment& operator=(const CComApartment&) = delete;
+    ~CComApartment()
+    {
+        if (m_initialized)
+            CoUninitialize();
+    }
+
+private:
+    bool m_initialized;
+};
+
+std::wstring ResolveText(const TrayText& text)
+{
+    return text.id != 0 ? LoadResourceString(text.id) : text.text;
+}
+
+}  // namespace
+
+CQuorvex::CQuorvex()
+    : m_trayIcon(std::make_unique<CTrayIconView>()),
+      m_statusView(std::make_unique<CStatusView>()),
+      m_waitRunner(std::make_unique<CWaitRunner>()),
+      m_connections(std::make_unique<CConnectionSet>()),
+      m_timers(*this),
+      m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_profile(std::make_unique<CProfile>(this)),
+      m_statusTextId(IDS_STATUS_OFFLINE)
+{
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    m_startCounter = counter.QuadPart;
+}
+
+CQuorvex::~CQuorvex() = default;
+
+void CQuorvex::SetTrayIcon(std::unique_ptr<CTrayIconView> trayIcon)
+{
+    m_trayIcon = std::move(trayIcon);
+}
+
+void CQuorvex::SetStatusView(std::unique_ptr<CStatusView> statusView)
+{
+    m_statusView = std::move(statusView);
+}
+
+void CQuorvex::SetWaitRunner(std::unique_ptr<CWaitRunner> waitRunner)
+{
+    m_waitRunner = std::move(waitRunner);
+}
+
+void CQuorvex::SetConnections(std::unique_ptr<CConnectionSet> connections)
+{
+    m_connections = std::move(connections);
+}
+
+void CQuorvex::SetStartFlags(bool skip, bool debug, bool recover)
+{
+    m_skip = skip;
+    m_debug = debug;
+    m_recover = recover;
+    QxLog().SetDebug(debug);
+}
+
+bool CQuorvex::Initialize()
+{
+    CRegistry::InitRoot();
+
+    if (!m_upgradeTimer) {
+        try {
+            m_upgradeTimer = m_timers.CreateEngineTimer(kUpgradePeriod);
+            m_inRowTimer = m_timers.CreateEngineTimer(kInRowPeriod);
+            m_holdTimer = m_timers.CreateEngineTimer(kHoldPeriod);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+    CVersionInfo version;
+    if (version.Load({})) {
+        version.GetFixedVersion(m_version);
+        m_preRelease = (version.GetFileFlags() & VS_FF_PRERELEASE) != 0;
+        m_resourceLanguage = version.GetLanguage();
+    }
+
+    if (!GetModulePath(nullptr, m_programPath))
+        return false;
+    m_programDirectory = m_programPath.substr(0, m_programPath.find_last_of(L'\\') + 1);
+
+    m_userAgent = FormatText(L"Quorvex/%hu.%hu.%hu.%hu %s", m_version[0], m_version[1], m_version[2], m_version[3],
+                             kMakerContact);
+
+    const std::wstring pluginsFile = m_programDirectory + L"plugins.ver";
+    m_pluginSetVersion = ParseVersion(ReadVersionValue(pluginsFile, L"FileVersion", L""));
+    m_pluginSetTimeStamp = ReadVersionValue(pluginsFile, L"TimeStamp", L"n/a");
+    m_routersVersion = ParseVersion(ReadVersionValue(m_programDirectory + L"routers.cfg", L"FileVersion", L""));
+    return true;
+}
+
+std::wstring CQuorvex::GetVersionText(bool longForm) const
+{
+    if (!longForm)
+        return FormatText(L"%d.%02d.%d.%d", m_version[0], m_version[1], m_version[2], m_version[3]);
+    std::wstring text = FormatText(LoadResourceString(IDS_VERSION_LONG).c_str(), m_version[0], m_version[1],
+                                   m_version[2], m_version[3]);
+    if (m_preRelease)
+        text += L" [BETA]";
+    return text;
+}
+
+bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
+{
+    if (!ImportPreconfiguration())
+        return false;
+    if (!fileArgument.empty() && !HandleFileArgument(fileArgument))
+        return false;
+
+    if (!m_statusView->Create())
+        return false;
+    if (!LoadOptions())
+        return false;
+
+    if (QxLog().IsEnabled()) {
+        if (QxLog().Open())
+            QxLog().WriteId(Severity::Information, IDS_LOG_STARTING, GetVersionText(true).c_str());
+        else
+            MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, IDS_LOG_CREATE_FAILED);
+    }
+
+    if (!m_connections->Load())
+        return false;
+    ApplyOptions();
+
+    m_mainWindow = mainWindow;
+    if (m_options.stealthMode) {
+        m_stealthActive = true;
+        m_trayIcon->Remove();
+    }
+
+    LoadProfile();
+
+    if (GetCurrentDataItems().empty() || m_connections->GetCount() == 0)
+        QxLog().WriteId(Severity::Information, IDS_LOG_NOT_CONFIGURED);
+
+    RefreshStatus(false);
+    m_started = true;
+    if (m_options.enabled) {
+        Resume();
+        m_connections->DetectAll();
+    } else {
+        // Asleep: the wake-up command is what brings the count back to 0,
+        // so that a configuration sheet's Suspend/Resume pair keeps it asleep.
+        m_suspendCount = 1;
+        RefreshTrayIcon();
+    }
+    return true;
+}
+
+bool CQuorvex::ImportPreconfiguration()
+{
+    const std::wstring path = m_programDirectory + kPreconfigurationFile;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    const UINT error = RunImport(path, IDS_WAIT_PRECONFIGURATION);
+    // Imported once only, whatever came of it.
+    DeleteFileW(path.c_str());
+    if (error == 0)
+        return true;
+    ShowImportError(error, MB_ICONWARNING);
+    return false;
+}
+
+bool CQuorvex::HandleFileArgument(const std::wstring& path)
+{
+    const std::wstring extension = LowerExtension(path);
+    if (extension == L".dns")
+        return InstallPlugin(path);
+    if (extension == L".qcf")
+        return ImportFileArgument(path);
+    return true;
+}
+
+bool CQuorvex::ImportFileArgument(const std::wstring& path)
+{
+    CIniFile probe(path);
+    if (!probe.Read() || probe.GetString(L"Identities", L"Default", L"").empty()) {
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_UNSUPPORTED_FILE);
+        return false;
+    }
+    if (MessageBoxFmt(nullptr, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_IMPORT, path.c_str()) != IDYES)
+        return false;
+    const UINT error = RunImport(path, IDS_WAIT_IMPORT);
+    if (error != 0) {
+        ShowImportError(error, MB_ICONERROR);
+        return false;
+    }
+    MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_IMPORT_DONE);
+    return true;
+}
+
+void CQuorvex::SaveOptionsToFile(CIniFile& file) const
+{
+    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
+        if (field.flags & CQxOptions::kNotSaved)
+            continue;
+        switch (field.kind) {
+        case CQxOptions::Kind::Number:
+            file.SetInteger(kOptionsKey, field.name, static_cast<int>(m_options.*field.number));
+            break;
+        case CQxOptions::Kind::Text:
+            file.SetString(kOptionsKey, field.name, m_options.*field.text);
+            break;
+        case CQxOptions::Kind::Password:
+            file.SetPassword(kOptionsKey, field.name, m_options.*field.text);
+            if (m_recover)
+                file.SetString(kOptionsKey, kPasswordRecoveryKey, m_options.*field.text);
+            break;
+        }
+    }
+    for (size_t i = 0; i < m_reportAddresses.size(); ++i)
+        file.SetString(kReportAddressesKey, std::to_wstring(i + 1), m_reportAddresses[i]);
+    QxLog().SaveToFile(file);
+}
+
+void CQuorvex::LoadOptionsFromFile(const CIniFile& file)
+{
+    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
+        if (field.flags & CQxOptions::kNotSaved)
+            continue;
+        switch (field.kind) {
+        case CQxOptions::Kind::Number:
+            m_options.*field.number = static_cast<std::uint32_t>(
+                file.GetInteger(kOptionsKey, field.name, static_cast<int>(field.defaultValue)));
+            break;
+        case CQxOptions::Kind::Text:
+            m_options.*field.text = file.GetString(kOptionsKey, field.name, L"");
+            break;
+        case CQxOptions::Kind::Password:
+            m_options.*field.text = file.GetPassword(kOptionsKey, field.name);
+            break;
+        }
+    }
+    m_reportAddresses.clear();
+    for (int n = 1;; ++n) {
+        std::wstring address = file.GetString(kReportAddressesKey, std::to_wstring(n), L"");
+        if (address.empty())
+            break;
+        m_reportAddresses.push_back(std::move(address));
+    }
+    QxLog().LoadFromFile(file);
+}
+
+void CQuorvex::BuildExport(CIniFile& file)
+{
+    const std::wstring id = ReadMachineString(L"ID");
+    if (!id.empty()) {
+        file.SetString(kCustomSection, L"ID", id);
+        file.SetString(kCustomSection, L"About", ReadMachineString(L"About"));
+    }
+    m_connections->SaveToFile(file);
+    SaveOptionsToFile(file);
+    m_profile->ExportIdentities(file);
+}
+
+UINT CQuorvex::ExportConfiguration(const std::wstring& path)
+{
+    try {
+        CIniFile file(path);
+        BuildExport(file);
+        file.Write(GetVersionText(false));
+        return 0;
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"Export to %s failed: %hs", path.c_str(), error.what());
+        return IDS_EXPORT_FAILED;
+    }
+}
+
+UINT CQuorvex::ImportConfiguration(const std::wstring& path)
+{
+    try {
+        CIniFile file(path);
+        if (!file.Read())
+            return IDS_IMPORT_BAD_FILE;
+        // Nothing is written before every name has been found usable.
+        m_importBadName.clear();
+        if (CProfile::FindInvalidName(file, m_importBadName))
+            return IDS_IMPORT_BAD_NAME;
+        const std::wstring id = file.GetString(kCustomSection, L"ID", L"");
+        if (!id.empty()) {
+            WriteMachineString(L"ID", id);
+            WriteMachineString(L"About", file.GetString(kCustomSection, L"About", L""));
+        }
+        m_connections->LoadFromFile(file);
+        LoadOptionsFromFile(file);
+        // The file adds to what the registry holds and replaces items of the
+        // same names; nothing else is removed.
+        m_profile->LoadIdentities();
+        return m_profile->ImportIdentities(file, m_importBadName);
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"Import from %s failed: %hs", path.c_str(), error.what());
+        return IDS_IMPORT_FAILED;
+    }
+}
+
+UINT CQuorvex::RunExport(const std::wstring& path, UINT waitTextId)
+{
+    // The tree is read here, on the main thread, where it may change; the
+    // worker only writes the file.
+    CIniFile file(path);
+    try {
+        BuildExport(file);
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"Export to %s failed: %hs", path.c_str(), error.what());
+        return IDS_EXPORT_FAILED;
+    }
+    const std::wstring version = GetVersionText(false);
+    return m_waitRunner->Run(m_mainWindow, waitTextId, [&file, &path, &version]() -> UINT {
+        CComApartment apartment;
+        try {
+            file.Write(version);
+            return 0;
+        } catch (const std::exception& error) {
+            QxLog().Write(Severity::Error, L"Export to %s failed: %hs", path.c_str(), error.what());
+            return IDS_EXPORT_FAILED;
+        }
+    });
+}
+
+UINT CQuorvex::RunImport(const std::wstring& path, UINT waitTextId)
+{
+    // The import replaces the tree: no update may run meanwhile, and the
+    // status list lets go of the items first.
+    const bool running = m_started;
+    if (running)
+        Suspend();
+    m_statusView->ClearItems();
+    m_currentIdentity = nullptr;
+    const UINT error = m_waitRunner->Run(m_mainWindow, waitTextId, [this, &path] {
+        CComApartment apartment;
+        return ImportConfiguration(path);
+    });
+    if (running) {
+        if (error == 0) {
+            ApplyOptions();
+            SaveOptions();
+        }
+        LoadProfile();
+        Resume();
+        if (m_mainWindow)
+            PostMessageW(m_mainWindow, kMsgUpdateAll, 0, 0);
+    }
+    return error;
+}
+
+void CQuorvex::ShowImportError(UINT error, UINT icon)
+{
+    MessageBoxFmt(nullptr, MB_OK | icon, error, m_importBadName.c_str());
+}
+
+bool CQuorvex::InstallPlugin(const std::wstring& path)
+{
+    std::wstring source;
+    if (!MakeFullPath(path, source))
+        source = path;
+    switch (CPluginCatalog(m_programDirectory).Install(source)) {
+    case CPluginCatalog::InstallResult::AlreadyInstalled:
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_PLUGIN_ALREADY_INSTALLED);
+        return true;
+    case CPluginCatalog::InstallResult::NotAPlugin:
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_UNSUPPORTED_FILE);
+        return false;
+    case CPluginCatalog::InstallResult::Installed:
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_PLUGIN_INSTALLED);
+        return true;
+    case CPluginCatalog::InstallResult::CopyFailed:
+        break;
+    }
+    MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_PLUGIN_INSTALL_FAILED);
+    return true;
+}
+
+bool CQuorvex::LoadOptions()
+{
+    const bool skip = m_skip;
+    m_skip = false;
+    m_options.global = ReadMachineGlobal();
+    if (skip) {
+        m_options.stealthMode = 0;
+        m_options.closeAfterUpdate = 0;
+    }
+    if (!CRegistry::SubKeyExists(L"", kOptionsKey))
+        return true;
+
+    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
+        if ((field.flags & CQxOptions::kMachineWide) || (skip && (field.flags & CQxOptions::kSkippable)))
+            continue;
+        switch (field.kind) {
+        case CQxOptions::Kind::Number:
+            m_options.*field.number = CRegistry::ReadNumber(kOptionsKey, field.name, field.defaultValue);
+            break;
+        case CQxOptions::Kind::Text:
+            m_options.*field.text = CRegistry::ReadString(kOptionsKey, field.name, L"");
+            break;
+        case CQxOptions::Kind::Password:
+            m_options.*field.text = CRegistry::ReadPassword(kOptionsKey, field.name);
+            break;
+        }
+    }
+
+    m_reportAddresses.clear();
+    for (int n = 1;; ++n) {
+        std::wstring address = CRegistry::ReadString(kReportAddressesKey, std::to_wstring(n), L"");
+        if (address.empty())
+            break;
+        m_reportAddresses.push_back(std::move(address));
+    }
+    QxLog().LoadOptions();
+    return true;
+}
+
+bool CQuorvex::SaveOptions()
+{
+    bool saved = WriteMachineGlobal(m_options.global);
+    CRegistry::SetRoot(m_options.global ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
+
+    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
+        if (field.flags & (CQxOptions::kMachineWide | CQxOptions::kNotSaved))
+            continue;
+        switch (field.kind) {
+        case CQxOptions::Kind::Number:
+            saved = CRegistry::WriteNumber(kOptionsKey, field.name, m_options.*field.number) && saved;
+            break;
+        case CQxOptions::Kind::Text:
+            saved = CRegistry::WriteString(kOptionsKey, field.name, m_options.*field.text) && saved;
+            break;
+        case CQxOptions::Kind::Password:
+            saved = CRegistry::WritePassword(kOptionsKey, field.name, m_options.*field.text) && saved;
+            break;
+        }
+    }
+
+    saved = CRegistry::DeleteKey(kOptionsKey, L"ReportAddresses") && saved;
+    for (size_t i = 0; i < m_reportAddresses.size(); ++i)
+        saved = CRegistry::WriteString(kReportAddressesKey, std::to_wstring(i + 1), m_reportAddresses[i]) && saved;
+    return QxLog().SaveOptions() && saved;
+}
+
+void CQuorvex::ApplyOptions()
+{
+    if (!m_startupEntry.Apply(m_options.startup != 0, CRegistry::GetRoot(), m_programPath))
+        QxLog().Write(Severity::Debug, L"The startup value could not be changed (%lu)", GetLastError());
+
+    std::wstring folder;
+    if (GetAppDataFolder(m_options.global ? AppDataKind::AllUsers : AppDataKind::Local, folder)) {
+        m_cacheDirectory = folder + L"\\Cache\\";
+        CreateDirectoryW(m_cacheDirectory.c_str(), nullptr);
+    }
+
+    m_options.ApplyBounds();
+    m_connections->SetRetryOptions(m_options.failureLimited != 0, m_options.failureAttempts,
+                                   m_options.failureDelay);
+    ApplyTimerRules();
+
+    if (!m_options.rememberPos)
+        CRegistry::DeleteValue(L"Status", L"WindowPos");
+}
+
+void CQuorvex::ApplyTimerRules()
+{
+    if (!m_upgradeTimer)
+        return;
+    const bool connections = m_connections->GetCount() > 0;
+    const bool mayUpgrade = IsUserAdmin() || IsWindowsVistaOrGreater();
+    const bool upgrade = connections && m_options.checkUpgrade && !m_stealthActive &&
+                         !m_options.closeAfterUpdate && mayUpgrade;
+    const bool inRow = connections && m_options.updateAgainInRow;
+    // Starting a running timer keeps its count; a change of state restarts it.
+    upgrade ? m_timers.StartTimer(m_upgradeTimer) : m_timers.StopTimer(m_upgradeTimer);
+    inRow ? m_timers.StartTimer(m_inRowTimer) : m_timers.StopTimer(m_inRowTimer);
+}
+
+void CQuorvex::LoadProfile()
+{
+    m_statusView->ClearItems();
+    if (!LoadIdentities())
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_PROFILE_NO_MEMORY);
+    RefreshIdentity();
+    RefreshRows();
+}
+
+bool CQuorvex::LoadIdentities()
+{
+    m_currentIdentity = nullptr;
+    try {
+        m_profile->LoadIdentities();
+        m_currentIdentity = m_profile->GetCurrentIdentity();
+        return true;
+    } catch (const std::exception& error) {
+        QxLog().Write(Severity::Error, L"The identities could not be loaded: %hs", error.what());
+        return false;
+    }
+}
+
+std::vector<CData*> CQuorvex::GetCurrentDataItems() const
+{
+    return m_currentIdentity ? m_currentIdentity->GetDataItems() : std::vector<CData*>{};
+}
+
+void CQuorvex::CancelAndWaitForUpdates()
+{
+    for (CData* item : GetCurrentDataItems())
+        item->Cancel();
+    m_waitRunner->WaitUntil(m_mainWindow, IDS_WAIT_UPDATES, [this] {
+        return m_updateQueue.GetRunningCount() == 0 && m_updateQueue.GetQueuedCount() == 0;
+    });
+}
+
+void CQuorvex::Suspend()
+{
+    if (m_suspendCount++ != 0)
+        return;
+    m_enabled = false;
+    SetEvent(m_stopEvent.get());
+    CancelAndWaitForUpdates();
+    StopTick();
+    m_connections->StopWatching();
+    m_connections->ResetRetries();
+    if (m_statusAutoShown) {
+        m_statusAutoShown = false;
+        ShowStatusWindow(false);
+    }
+}
+
+void CQuorvex::Resume()
+{
+    if (m_suspendCount > 0)
+        --m_suspendCount;
+    if (m_suspendCount != 0)
+        return;
+    m_enabled = true;
+    ResetEvent(m_stopEvent.get());
+    if (m_options.autoDetectConnection)
+        m_connections->StartWatching();
+    StartTick();
+    RefreshTrayIcon();
+}
+
+void CQuorvex::StartTick()
+{
+    m_ticking = true;
+    if (m_mainWindow && !SetTimer(m_mainWindow, kTimerTick, kTickInterval, nullptr)) {
+        m_ticking = false;
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_TIMER_FAILED);
+    }
+}
+
+void CQuorvex::StopTick()
+{
+    if (m_ticking && m_mainWindow)
+        KillTimer(m_mainWindow, kTimerTick);
+    m_ticking = false;
+}
+
+void CQuorvex::SetEnabled(bool enabled)
+{
+    if (enabled)
+        Resume();
+    else
+        Suspend();
+    m_options.enabled = m_enabled ? 1 : 0;
+    CRegistry::WriteNumber(kOptionsKey, L"Enabled", m_options.enabled);
+    RefreshTrayIcon();
+}
+
+void CQuorvex::RefreshTrayIcon()
+{
+    if (m_stealthActive)
+        return;
+    TrayState state;
+    state.enabled = m_enabled;
+    state.addresses = m_connections->GetOnlineAddresses();
+    state.online = m_connections->IsAnyOnline();
+    state.failures = m_failures;
+    DWORD major = 0, minor = 0;
+    state.longTooltips = GetShellVersion(major, minor) && major >= 5;
+    state.longVersion = GetVersionText(true);
+    state.shortVersion = GetVersionText(false);
+
+    const TrayAppearance appearance = DescribeTrayIcon(state);
+    std::wstring arguments[3];
+    for (size_t i = 0; i < appearance.arguments.size() && i < std::size(arguments); ++i)
+        arguments[i] = ResolveText(appearance.arguments[i]);
+    const std::wstring format = LoadResourceString(appearance.tooltipId);
+    m_trayIcon->SetTooltip(
+        FormatText(format.c_str(), arguments[0].c_str(), arguments[1].c_str(), arguments[2].c_str()));
+    m_trayIcon->SetIcons(appearance.icons);
+    m_trayIcon->Update();
+}
+
+void CQuorvex::RefreshStatus(bool refreshRows)
+{
+    m_statusView->RefreshStatus(m_statusTextId, refreshRows);
+}
+
+void CQuorvex::RefreshIdentity()
+{
+    m_statusView->RefreshIdentity();
+}
+
+void CQuorvex::RefreshRows()
+{
+    m_statusView->RefreshRows();
+}
+
+void CQuorvex::ShowStatusWindow(bool show)
+{
+    m_statusView->Show(show);
+}
+
+void CQuorvex::Tick()
+{
+    m_timers.Tick();
+}
+
+void CQuorvex::OnStartedAgain()
+{
+    m_stealthActive = false;
+    RefreshTrayIcon();
+    m_trayIcon->ShowBalloon(LoadResourceString(IDS_APP_TITLE), LoadResourceString(IDS_ALREADY_RUNNING));
+    MessageBeep(MB_ICONINFORMATION);
+}
+
+void CQuorvex::OnUpdateResult(WPARAM status, LPARAM item)
+{
+    // A result of an item that is no longer running (deleted meanwhile) is
+    // dropped: the pointer may not be used.
+    auto* data = reinterpret_cast<CData*>(item);
+    if (m_updateQueue.IsRunning(data))
+        data->OnResult(static_cast<int>(status));
+}
+
+bool CQuorvex::PostResult(int result, CData* item)
+{
+    return m_mainWindow &&
+           PostMessageW(m_mainWindow, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
+}
+
+void CQuorvex::WriteLog(LogLevel level, const std::wstring& text)
+{
+    const Severity severity = level == LogLevel::Error   ? Severity::Error
+                              : level == LogLevel::Debug ? Severity::Debug
+                                                         : Severity::Information;
+    QxLog().Write(severity, L"%s", text.c_str());
+}
+
+CItemConnection* CQuorvex::FindConnection(std::wstring_view name)
+{
+    return m_connections->Find(name);
+}
+
+void CQuorvex::RefreshStatusRow(CData* item)
+{
+    m_statusView->RefreshRow(item);
+}
+
+SYSTEMTIME CQuorvex::Now() const
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
+
+std::unique_ptr<CServers> CQuorvex::CreateServers(int type, CItem* parent)
+{
+    return CreateServerList(type, parent);
+}
+
+void CQuorvex::OnEngineTimer(CQxTimer* timer)
+{
+    if (timer == m_holdTimer) {
+        m_timers.StopTimer(m_holdTimer);
+        QxLog().Write(Severity::Debug, L"Hold time over");
+    } else if (timer == m_inRowTimer) {
+        QxLog().Write(Severity::Debug, L"In-a-row check");
+    } else if (timer == m_upgradeTimer) {
+        QxLog().Write(Severity::Debug, L"Upgrade check due");
+    }
+}
+
+void CQuorvex::Exit()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    Suspend();
+    m_connections->Destroy();
+    m_trayIcon->Remove();
+    m_statusView->Destroy();
+    if (QxLog().IsEnabled())
+        QxLog().WriteId(Severity::Information, IDS_LOG_SHUTTING_DOWN);
+    if (m_mainWindow)
+        DestroyWindow(m_mainWindow);
+    m_mainWindow = nullptr;
+}

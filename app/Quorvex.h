@@ -1,0 +1,227 @@
+#pragma once
+// The engine: the one object that owns the program's state (options,
+// timers, tray icon, status window, connections), starts the program, keeps
+// it running or sleeping, and ends it.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ConnectionSet.h"
+#include "app/QxEngineTimerSink.h"
+#include "app/QxOptions.h"
+#include "app/QxTimerList.h"
+#include "app/StartupEntry.h"
+#include "app/StatusView.h"
+#include "app/TrayAppearance.h"
+#include "app/TrayIconView.h"
+#include "app/WaitRunner.h"
+#include "config/ItemServices.h"
+#include "config/UpdateQueue.h"
+#include "util/InstanceManager.h"
+#include "util/UniqueHandle.h"
+#include "util/VersionInfo.h"
+
+class CIdentity;
+class CIniFile;
+class CProfile;
+
+class CQuorvex : public CQxEngineTimerSink, public CItemServices {
+public:
+    CQuorvex();
+    CQuorvex(const CQuorvex&) = delete;
+    CQuorvex& operator=(const CQuorvex&) = delete;
+    ~CQuorvex() override;
+
+    // The parts that show things or watch the network. Each has a default
+    // that shows nothing (and, for the connections, knows none); the
+    // windows and the connection collection replace them before Initialize.
+    void SetTrayIcon(std::unique_ptr<CTrayIconView> trayIcon);
+    void SetStatusView(std::unique_ptr<CStatusView> statusView);
+    void SetWaitRunner(std::unique_ptr<CWaitRunner> waitRunner);
+    void SetConnections(std::unique_ptr<CConnectionSet> connections);
+    CTrayIconView& GetTrayIcon() { return *m_trayIcon; }
+    CStatusView& GetStatusView() { return *m_statusView; }
+    CWaitRunner& GetWaitRunner() { return *m_waitRunner; }
+    CConnectionSet& GetConnections() { return *m_connections; }
+
+    // Process-wide preparation before the main window exists: configuration
+    // root, engine timers, version, program folder, version text and user
+    // agent, versions of the plug-in set and of the router list.
+    bool Initialize();
+    // Loads everything and starts running; false ends the program.
+    bool Start(HWND mainWindow, const std::wstring& fileArgument);
+
+    // The global options under "Options" (and "Options\Log").
+    bool LoadOptions();
+    bool SaveOptions();
+    void ApplyOptions();
+    // The options' sections of a configuration file: "Options" (every
+    // option but "Enabled"), "Options\ReportAddresses" and "Options\Log".
+    // Loading takes the defaults for missing keys.
+    void SaveOptionsToFile(CIniFile& file) const;
+    void LoadOptionsFromFile(const CIniFile& file);
+
+    // The whole configuration to or from a ".qcf" file: 0, or the string id
+    // of what went wrong. They run on a worker thread: see RunExport and
+    // RunImport.
+    UINT ExportConfiguration(const std::wstring& path);
+    UINT ImportConfiguration(const std::wstring& path);
+    // The same on a worker thread with its own COM apartment, while this
+    // thread keeps handling messages behind the wait runner with the text.
+    UINT RunExport(const std::wstring& path, UINT waitTextId);
+    UINT RunImport(const std::wstring& path, UINT waitTextId);
+
+    // Loads the identities and takes the current one.
+    void LoadProfile();
+    CProfile& GetProfile() { return *m_profile; }
+    // The identity whose items are updated; null when none could be set up.
+    CIdentity* GetCurrentIdentity() const { return m_currentIdentity; }
+    // The current identity's data items in status-list order.
+    std::vector<CData*> GetCurrentDataItems() const;
+    // Cancels every running and queued update and keeps handling messages
+    // until all of them have reported.
+    void CancelAndWaitForUpdates();
+
+    // Nested stop and restart of all automatic activity.
+    void Suspend();
+    void Resume();
+    // The sleep (false) and wake-up (true) commands; "Enabled" keeps the
+    // state across restarts.
+    void SetEnabled(bool enabled);
+
+    void RefreshTrayIcon();
+    void RefreshStatus(bool refreshRows);
+    void RefreshIdentity();
+    void RefreshRows();
+    void ShowStatusWindow(bool show);
+
+    // "1.00 (Build 0.1)" (with " [BETA]" for a pre-release) or "1.00.0.1".
+    std::wstring GetVersionText(bool longForm) const;
+
+    // Ends the program: stops everything, removes the tray icon, destroys
+    // the windows; destroying the main window ends the message loop.
+    void Exit();
+
+    // The main window's one-second tick.
+    void Tick();
+    // Another instance was started without switches: show the tray icon
+    // again (even in stealth mode) with the "already running" balloon.
+    void OnStartedAgain();
+    // An update worker finished (status, data item).
+    void OnUpdateResult(WPARAM status, LPARAM item);
+
+    void OnEngineTimer(CQxTimer* timer) override;
+
+    // What the item tree asks of the engine.
+    bool PostResult(int result, CData* item) override;
+    void WriteLog(LogLevel level, const std::wstring& text) override;
+    bool IsDebug() const override { return m_debug; }
+    bool IsRecover() const override { return m_recover; }
+    CItemConnection* FindConnection(std::wstring_view name) override;
+    CUpdateQueue& GetUpdateQueue() override { return m_updateQueue; }
+    void RefreshStatusRow(CData* item) override;
+    SYSTEMTIME Now() const override;
+    std::unique_ptr<CServers> CreateServers(int type, CItem* parent) override;
+
+    // The start-up switches.
+    void SetStartFlags(bool skip, bool debug, bool recover);
+
+    CQxOptions& GetOptions() { return m_options; }
+    const CQxOptions& GetOptions() const { return m_options; }
+    CInstanceManager& GetInstanceManager() { return m_instanceManager; }
+    CQxTimerList& GetTimers() { return m_timers; }
+    HWND GetMainWindow() const { return m_mainWindow; }
+    bool IsEnabled() const { return m_enabled; }
+    int GetSuspendCount() const { return m_suspendCount; }
+    bool IsStealthActive() const { return m_stealthActive; }
+    bool IsExiting() const { return m_exiting; }
+    // The one-second tick runs.
+    bool IsTicking() const { return m_ticking; }
+    const std::vector<std::wstring>& GetReportAddresses() const { return m_reportAddresses; }
+    // Signalled while the engine is suspended, for helpers that wait.
+    HANDLE GetStopEvent() const { return m_stopEvent.get(); }
+    const std::wstring& GetProgramDirectory() const { return m_programDirectory; }
+    const std::wstring& GetCacheDirectory() const { return m_cacheDirectory; }
+    const std::wstring& GetUserAgent() const { return m_userAgent; }
+    const FileVersion& GetPluginSetVersion() const { return m_pluginSetVersion; }
+    const std::wstring& GetPluginSetTimeStamp() const { return m_pluginSetTimeStamp; }
+    const FileVersion& GetRoutersVersion() const { return m_routersVersion; }
+    CQxTimer* GetUpgradeTimer() const { return m_upgradeTimer; }
+    CQxTimer* GetInRowTimer() const { return m_inRowTimer; }
+    CQxTimer* GetHoldTimer() const { return m_holdTimer; }
+
+    // For tests: where the startup value lives, and the program it names.
+    void SetStartupEntry(CStartupEntry entry) { m_startupEntry = std::move(entry); }
+
+private:
+    bool ImportPreconfiguration();
+    bool HandleFileArgument(const std::wstring& path);
+    bool ImportFileArgument(const std::wstring& path);
+    // Everything an export writes, gathered on the main thread.
+    void BuildExport(CIniFile& file);
+    void ShowImportError(UINT error, UINT icon);
+    bool InstallPlugin(const std::wstring& path);
+    // The identities of the profile from the registry; false when they
+    // could not be set up.
+    bool LoadIdentities();
+    void StartTick();
+    void StopTick();
+    void ApplyTimerRules();
+
+    // Owned helpers.
+    CInstanceManager m_instanceManager;
+    std::unique_ptr<CTrayIconView> m_trayIcon;
+    std::unique_ptr<CStatusView> m_statusView;
+    std::unique_ptr<CWaitRunner> m_waitRunner;
+    std::unique_ptr<CConnectionSet> m_connections;
+    CQxTimerList m_timers;
+    CQxTimer* m_upgradeTimer = nullptr;
+    CQxTimer* m_inRowTimer = nullptr;
+    CQxTimer* m_holdTimer = nullptr;
+    CStartupEntry m_startupEntry;
+    UniqueKernelHandle m_stopEvent;
+
+    CQxOptions m_options;
+    std::vector<std::wstring> m_reportAddresses;
+
+    // The configuration tree. The queue is declared first: items leave it
+    // when they are deleted.
+    CUpdateQueue m_updateQueue;
+    std::unique_ptr<CProfile> m_profile;
+    CIdentity* m_currentIdentity = nullptr;
+    // The name that made the last import fail (for its message).
+    std::wstring m_importBadName;
+
+    // Runtime state.
+    HWND m_mainWindow = nullptr;
+    bool m_enabled = false;
+    int m_suspendCount = 0;
+    bool m_stealthActive = false;
+    bool m_statusAutoShown = false;
+    bool m_skip = false;
+    bool m_debug = false;
+    bool m_recover = false;
+    bool m_started = false;
+    bool m_exiting = false;
+    bool m_failures = false;
+    bool m_ticking = false;
+    unsigned m_statusTextId;
+    FileVersion m_version{};
+    bool m_preRelease = false;
+    WORD m_resourceLanguage = 0;
+    std::wstring m_programDirectory;
+    std::wstring m_programPath;
+    FileVersion m_pluginSetVersion{};
+    std::wstring m_pluginSetTimeStamp;
+    FileVersion m_routersVersion{};
+    std::wstring m_userAgent;
+    std::wstring m_cacheDirectory;
+    std::int64_t m_startCounter = 0;
+};
+
+// The program's engine.
+extern CQuorvex theQuorvex;

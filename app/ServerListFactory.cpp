@@ -1,0 +1,25 @@
+#include "app/ServerListFactory.h"
+
+#include "ddns/DdnsServices.h"
+#include "dnsupdate/DnsServers.h"
+#include "targets/FtpServers.h"
+#include "targets/LdapServers.h"
+#include "targets/SmtpServers.h"
+
+std::unique_ptr<CServers> CreateServerList(int type, CItem* parent)
+{
+    switch (type) {
+    case CDnsServers::kType:
+        return std::make_unique<CDnsServers>(parent);
+    case CDdnsServices::kType:
+        return std::make_unique<CDdnsServices>(parent);
+    case CFtpServers::kType:
+        return std::make_unique<CFtpServers>(parent);
+    case CLdapServers::kType:
+        return std::make_unique<CLdapServers>(parent);
+    case CSmtpServers::kType:
+        return std::make_unique<CSmtpServers>(parent);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,47 @@
+#include "app/StatusView.h"
+
+#include "app/QxLogFile.h"
+
+using Severity = CQxLogFile::Severity;
+
+bool CStatusView::Create()
+{
+    QxLog().Write(Severity::Debug, L"Status window created");
+    return true;
+}
+
+void CStatusView::Destroy()
+{
+    m_shown = false;
+    QxLog().Write(Severity::Debug, L"Status window destroyed");
+}
+
+void CStatusView::Show(bool show)
+{
+    m_shown = show;
+    QxLog().Write(Severity::Debug, show ? L"Status window shown" : L"Status window hidden");
+}
+
+void CStatusView::RefreshStatus(unsigned statusTextId, bool refreshRows)
+{
+    QxLog().Write(Severity::Debug, L"Status %u%s", statusTextId, refreshRows ? L" with rows" : L"");
+}
+
+void CStatusView::RefreshIdentity()
+{
+}
+
+void CStatusView::RefreshRows()
+{
+}
+
+void CStatusView::ClearItems()
+{
+}
+
+std::size_t CStatusView::GetItemCount() const
+{
+    return 0;
+}
+
+void CStatusView::RefreshRow(CData* /*item*/) {}

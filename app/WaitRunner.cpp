@@ -1,0 +1,65 @@
+#include "app/WaitRunner.h"
+
+#include <exception>
+#include <thread>
+
+#include "app/QxLogFile.h"
+#include "util/UniqueHandle.h"
+
+UINT CWaitRunner::Run(HWND /*owner*/, UINT textId, const std::function<UINT()>& work)
+{
+    QxLog().Write(CQxLogFile::Severity::Debug, L"Waiting (text %u)", textId);
+    UniqueKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done)
+        return work();
+
+    UINT result = 0;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            result = work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        SetEvent(done.get());
+    });
+
+    PumpMessages(done.get(), [] { return false; });
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+void CWaitRunner::WaitUntil(HWND /*owner*/, UINT textId, const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    QxLog().Write(CQxLogFile::Severity::Debug, L"Waiting (text %u)", textId);
+    PumpMessages(nullptr, done);
+}
+
+void CWaitRunner::PumpMessages(HANDLE event, const std::function<bool()>& done)
+{
+    constexpr DWORD kPollMilliseconds = 100;
+    bool quit = false;
+    int quitCode = 0;
+    const DWORD count = event ? 1 : 0;
+    while (!done()) {
+        const DWORD woken = MsgWaitForMultipleObjects(count, &event, FALSE, kPollMilliseconds, QS_ALLINPUT);
+        if (count && woken == WAIT_OBJECT_0)
+            break;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    if (quit)
+        PostQuitMessage(quitCode);
+}

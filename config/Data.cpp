@@ -1,0 +1,467 @@
+#include "config/Data.h"
+
+#include <system_error>
+
+#include "config/Account.h"
+#include "config/IniFile.h"
+#include "config/ItemConnection.h"
+#include "config/ItemServices.h"
+#include "config/MemoryArchive.h"
+#include "config/Registry.h"
+#include "config/UpdateQueue.h"
+#include "util/ErrorText.h"
+#include "util/FormatText.h"
+#include "util/NoCase.h"
+#include "util/Resources.h"
+
+using namespace item_rules;
+
+namespace {
+
+constexpr wchar_t kConnectoid[] = L"Connectoid";
+constexpr wchar_t kConnectoid2[] = L"Connectoid2";
+constexpr wchar_t kSwitchConnectoid[] = L"SwitchConnectoid";
+constexpr wchar_t kLastUpdatedIp[] = L"LastUpdatedIP";
+constexpr wchar_t kNumAttempts[] = L"NumAttempts";
+constexpr wchar_t kNumUpdates[] = L"NumUpdates";
+constexpr wchar_t kIgnoredValue[] = L"Ignored";
+constexpr wchar_t kLastError[] = L"LastError";
+constexpr wchar_t kLastUpdateTime[] = L"LastUpdateTime";
+constexpr wchar_t kStatDate[] = L"StatDate";
+constexpr wchar_t kNoAddress[] = L"0.0.0.0";
+
+constexpr UINT kUnavailableId = 171;      // "(unavailable)"
+constexpr DWORD kNotEnoughMemory = 8;     // ERROR_NOT_ENOUGH_MEMORY
+constexpr DWORD kCancelledError = 1223;   // ERROR_CANCELLED
+
+// FILETIME of 1970-01-01 and its ticks per second.
+constexpr int64_t kUnixEpoch = 116444736000000000LL;
+constexpr int64_t kTicksPerSecond = 10000000LL;
+
+}  // namespace
+
+CData::CData(CItem* parent, std::wstring name, int image) : CItem(parent, std::move(name), image, image) {}
+
+CData::~CData()
+{
+    StopWorker();
+    if (m_services)
+        m_services->GetUpdateQueue().Remove(this);
+}
+
+void CData::StopWorker()
+{
+    if (!m_worker.joinable())
+        return;
+    Cancel();
+    m_cancelRequested.store(true);
+    m_worker.join();
+}
+
+void CData::JoinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+// ---- Time ----
+
+int64_t CData::ToSeconds(const SYSTEMTIME& time)
+{
+    FILETIME fileTime{};
+    if (time.wYear < 1900 || !SystemTimeToFileTime(&time, &fileTime))
+        return 0;
+    const int64_t ticks = static_cast<int64_t>((static_cast<uint64_t>(fileTime.dwHighDateTime) << 32) |
+                                               fileTime.dwLowDateTime);
+    return (ticks - kUnixEpoch) / kTicksPerSecond;
+}
+
+SYSTEMTIME CData::FromSeconds(int64_t seconds)
+{
+    SYSTEMTIME time{};
+    if (seconds == 0)
+        return time;
+    const uint64_t ticks = static_cast<uint64_t>(seconds * kTicksPerSecond + kUnixEpoch);
+    FILETIME fileTime{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    if (!FileTimeToSystemTime(&fileTime, &time))
+        return SYSTEMTIME{};
+    return time;
+}
+
+SYSTEMTIME CData::Now() const
+{
+    if (const CItemServices* services = GetServices())
+        return services->Now();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
+
+// ---- Tree ----
+
+CAccount* CData::GetAccount() const
+{
+    for (CItem* item = GetParent(); item; item = item->GetParent())
+        if (item->IsAccount())
+            return static_cast<CAccount*>(item);
+    return nullptr;
+}
+
+bool CData::IsIncluded() const
+{
+    const CAccount* account = GetAccount();
+    return !account || account->IsIncluded();
+}
+
+void CData::RefreshStatusRow()
+{
+    if (CItemServices* services = GetServices())
+        services->RefreshStatusRow(this);
+}
+
+void CData::ClearHold()
+{
+    m_onHold = false;
+    RefreshStatusRow();
+}
+
+// ---- Storage ----
+
+void CData::WriteNumberNow(const wchar_t* name, DWORD value) const
+{
+    const std::wstring path = GetKeyPath();
+    if (!path.empty())
+        CRegistry::WriteNumber(path, name, value);
+}
+
+void CData::WriteStringNow(const wchar_t* name, const std::wstring& text) const
+{
+    const std::wstring path = GetKeyPath();
+    if (!path.empty())
+        CRegistry::WriteString(path, name, text);
+}
+
+void CData::WriteTimeNow(const wchar_t* name, const SYSTEMTIME& time) const
+{
+    const std::wstring path = GetKeyPath();
+    if (!path.empty())
+        CRegistry::WriteTime(path, name, time);
+}
+
+void CData::LoadFromRegistry()
+{
+    m_binding.pattern1 = CRegistry::ReadString(kConnectoid, L"");
+    m_binding.pattern2 = CRegistry::ReadString(kConnectoid2, L"");
+    m_binding.switchMode = static_cast<int>(CRegistry::ReadNumber(kSwitchConnectoid, 0));
+    m_lastUpdatedAddress = CRegistry::ReadString(kLastUpdatedIp, kNoAddress);
+    m_stats.attempts = CRegistry::ReadNumber(kNumAttempts, 0);
+    m_stats.successes = CRegistry::ReadNumber(kNumUpdates, 0);
+    ClampStatistics(m_stats);
+    m_ignored = CRegistry::ReadNumber(kIgnoredValue, 0) != 0;
+    m_lastError.store(CRegistry::ReadNumber(kLastError, 0));
+    m_lastUpdateTime = CRegistry::ReadTime(kLastUpdateTime);
+    m_statisticsStart = CRegistry::ReadTime(kStatDate);
+}
+
+bool CData::SaveToRegistry() const
+{
+    bool ok = CRegistry::WriteString(kConnectoid, m_binding.pattern1);
+    ok &= CRegistry::WriteString(kConnectoid2, m_binding.pattern2);
+    ok &= CRegistry::WriteNumber(kSwitchConnectoid, static_cast<DWORD>(m_binding.switchMode));
+    ok &= CRegistry::WriteString(kLastUpdatedIp, m_lastUpdatedAddress);
+    ok &= CRegistry::WriteNumber(kNumAttempts, m_stats.attempts);
+    ok &= CRegistry::WriteNumber(kNumUpdates, m_stats.successes);
+    ok &= CRegistry::WriteNumber(kIgnoredValue, m_ignored ? 1 : 0);
+    ok &= CRegistry::WriteNumber(kLastError, m_lastError.load());
+    ok &= CRegistry::WriteTime(kLastUpdateTime, m_lastUpdateTime);
+    ok &= CRegistry::WriteTime(kStatDate, m_statisticsStart);
+    return ok;
+}
+
+void CData::LoadFromFile(const CIniFile& file)
+{
+    m_binding.pattern1 = file.GetString(kConnectoid, L"");
+    m_binding.pattern2 = file.GetString(kConnectoid2, L"");
+    m_binding.switchMode = file.GetInteger(kSwitchConnectoid, 0);
+    m_lastUpdatedAddress = file.GetString(kLastUpdatedIp, kNoAddress);
+    m_stats.attempts = static_cast<uint32_t>(file.GetInteger(kNumAttempts, 0));
+    m_stats.successes = static_cast<uint32_t>(file.GetInteger(kNumUpdates, 0));
+    ClampStatistics(m_stats);
+    m_ignored = file.GetInteger(kIgnoredValue, 0) != 0;
+    file.GetTime(kLastUpdateTime, m_lastUpdateTime);
+    file.GetTime(kStatDate, m_statisticsStart);
+}
+
+void CData::SaveToFile(CIniFile& file) const
+{
+    file.SetString(kConnectoid, m_binding.pattern1);
+    file.SetString(kConnectoid2, m_binding.pattern2);
+    file.SetInteger(kSwitchConnectoid, m_binding.switchMode);
+    file.SetString(kLastUpdatedIp, m_lastUpdatedAddress);
+    file.SetInteger(kNumAttempts, static_cast<int>(m_stats.attempts));
+    file.SetInteger(kNumUpdates, static_cast<int>(m_stats.successes));
+    file.SetInteger(kIgnoredValue, m_ignored ? 1 : 0);
+    file.SetTime(kLastUpdateTime, m_lastUpdateTime);
+    file.SetTime(kStatDate, m_statisticsStart);
+}
+
+void CData::WriteBinary(CMemoryArchive& archive) const
+{
+    archive.WriteString(GetLiteralName());
+    archive.WriteString(m_binding.pattern1);
+    archive.WriteString(m_binding.pattern2);
+    archive.WriteInt32(m_binding.switchMode);
+    archive.WriteString(m_lastUpdatedAddress);
+    archive.WriteInt32(static_cast<int32_t>(m_stats.attempts));
+    archive.WriteInt32(static_cast<int32_t>(m_stats.successes));
+    archive.WriteInt32(m_ignored ? 1 : 0);
+    archive.WriteInt64(ToSeconds(m_lastUpdateTime));
+    archive.WriteInt64(ToSeconds(m_statisticsStart));
+}
+
+void CData::ReadBinary(CMemoryArchive& archive)
+{
+    SetName(archive.ReadString());
+    m_binding.pattern1 = archive.ReadString();
+    m_binding.pattern2 = archive.ReadString();
+    m_binding.switchMode = archive.ReadInt32();
+    m_lastUpdatedAddress = archive.ReadString();
+    m_stats.attempts = static_cast<uint32_t>(archive.ReadInt32());
+    m_stats.successes = static_cast<uint32_t>(archive.ReadInt32());
+    ClampStatistics(m_stats);
+    m_ignored = archive.ReadInt32() != 0;
+    m_lastUpdateTime = FromSeconds(archive.ReadInt64());
+    m_statisticsStart = FromSeconds(archive.ReadInt64());
+}
+
+// ---- Update ----
+
+bool CData::Matches(const CItemConnection& connection)
+{
+    return item_rules::Matches(m_binding, connection.GetName(), connection.IsVpn());
+}
+
+void CData::Release(CItemConnection& connection)
+{
+    connection.RemoveFailed(this);
+    const std::wstring name = connection.GetName();
+    const bool unbound = item_rules::Release(m_binding, name);
+    if (EqualsNoCase(m_connectionInUse, name))
+        m_connectionInUse.clear();
+    if (unbound) {
+        m_onHold = false;
+        m_status.store(kNotConnected);
+        RefreshStatusRow();
+    }
+}
+
+bool CData::BeginUpdate(CItemConnection& connection, bool force)
+{
+    CItemServices* services = GetServices();
+    if (!services || !Matches(connection) || m_status.load() == kUpdating)
+        return false;
+    // A cancelled update still counts until its worker has reported or its
+    // turn in the queue has come: starting again now would count it twice.
+    const CUpdateQueue& queue = services->GetUpdateQueue();
+    if (queue.IsRunning(this) || queue.IsQueued(this))
+        return false;
+    m_cancelRequested.store(false);
+    if (!IsIncluded() || m_ignored) {
+        m_status.store(kIgnored);
+        RefreshStatusRow();
+        return false;
+    }
+    if (m_onHold) {
+        if (!HoldExpired(m_status.load(), ToSeconds(Now()) - ToSeconds(m_holdTime))) {
+            connection.AddFailed(this);
+            return false;
+        }
+        m_onHold = false;
+    }
+    if (!m_connectionInUse.empty())
+        if (CItemConnection* previous = services->FindConnection(m_connectionInUse))
+            previous->RemoveFailed(this);
+    m_connectionInUse = connection.GetName();
+    m_online = connection.IsOnline();
+    if (!PrepareUpdate(connection.GetAddressCopy(), force)) {
+        RefreshStatusRow();
+        return false;
+    }
+    if (StartUpdate()) {
+        m_status.store(kUpdating);
+        m_lastError.store(0);
+        m_cancelRequested.store(false);
+        connection.AddPending();
+    } else {
+        m_lastError.store(kNotEnoughMemory);
+        WriteNumberNow(kLastError, kNotEnoughMemory);
+        connection.AddFailed(this);
+    }
+    RefreshStatusRow();
+    return m_lastError.load() == 0;
+}
+
+bool CData::PrepareUpdate(std::wstring_view detectedAddress, bool force)
+{
+    AddressChoice choice = ChooseAddress(m_addresses, m_online, detectedAddress);
+    if (!NeedsUpdate(choice.address, m_lastUpdatedAddress, m_status.load(), force)) {
+        m_status.store(kUpToDate);
+        CountAttempt(true);
+        return false;
+    }
+    m_newAddress = std::move(choice.address);
+    m_portText = PortText(choice.port);
+    return true;
+}
+
+bool CData::StartUpdate()
+{
+    CItemServices* services = GetServices();
+    if (!services)
+        return false;
+    m_services = services;
+    CUpdateQueue& queue = services->GetUpdateQueue();
+    if (!queue.CanStart()) {
+        queue.Enqueue(this);
+        return true;
+    }
+    if (m_cancelRequested.load())
+        return false;
+    JoinWorker();
+    try {
+        m_worker = std::thread([this] { DoUpdate(); });
+    } catch (const std::system_error&) {
+        m_status.store(kLowResource);
+        m_lastError.store(kNotEnoughMemory);
+        return false;
+    }
+    queue.OnStarted(this);
+    return true;
+}
+
+void CData::PostResult(int result)
+{
+    if (m_services)
+        m_services->PostResult(result, this);
+}
+
+void CData::Cancel()
+{
+    if (m_status.load() != kUpdating)
+        return;
+    m_cancelRequested.store(true);
+    m_status.store(kCancelled);
+    m_lastError.store(kCancelledError);
+}
+
+void CData::OnResult(int result)
+{
+    if (m_services)
+        m_services->GetUpdateQueue().TakeFinished(this);
+    JoinWorker();
+    const Result recorded = InterpretResult(result);
+    m_status.store(recorded.status);
+    m_onHold = recorded.hold;
+    if (recorded.hold) {
+        m_holdTime = Now();
+    } else if (recorded.status == kUpToDate) {
+        m_lastUpdatedAddress = m_newAddress;
+        m_lastUpdateTime = Now();
+        WriteStringNow(kLastUpdatedIp, m_lastUpdatedAddress);
+        WriteTimeNow(kLastUpdateTime, m_lastUpdateTime);
+    }
+    Finish();
+}
+
+void CData::Finish()
+{
+    FinishOwn();
+    if (!m_services)
+        return;
+    // Start the next waiting item; one that cannot start finishes at once.
+    CUpdateQueue& queue = m_services->GetUpdateQueue();
+    while (queue.CanStart()) {
+        CData* next = queue.PopNext();
+        if (!next || next->StartUpdate())
+            break;
+        next->FinishOwn();
+    }
+}
+
+void CData::FinishOwn()
+{
+    const DWORD lastError = m_lastError.load();
+    WriteNumberNow(kLastError, lastError);
+    CItemServices* services = GetServices();
+    if (services) {
+        const auto level = lastError != 0 ? CItemServices::LogLevel::Error : CItemServices::LogLevel::Information;
+        services->WriteLog(level, FormatText(L"'%s': %s. %s.", GetDisplayName().c_str(),
+                                             GetNewAddressText().c_str(), GetStatusText().c_str()));
+        if (lastError != 0 && services->IsDebug())
+            services->WriteLog(CItemServices::LogLevel::Debug, GetErrorText());
+        if (!m_connectionInUse.empty()) {
+            if (CItemConnection* connection = services->FindConnection(m_connectionInUse)) {
+                CountAttempt(connection->GetAttemptNumber() == 1);
+                if (m_status.load() < kUpToDate)
+                    connection->AddFailed(this);
+                else
+                    connection->RemoveFailed(this);
+                connection->OnItemDone();
+            }
+        }
+    }
+    RefreshStatusRow();
+}
+
+void CData::CountAttempt(bool firstAttempt)
+{
+    const CountChanges changes = item_rules::CountAttempt(m_stats, m_status.load(), firstAttempt);
+    if (changes.attempts)
+        WriteNumberNow(kNumAttempts, m_stats.attempts);
+    if (changes.statisticsStart) {
+        m_statisticsStart = Now();
+        WriteTimeNow(kStatDate, m_statisticsStart);
+    }
+    if (changes.successes)
+        WriteNumberNow(kNumUpdates, m_stats.successes);
+    RefreshStatusRow();
+}
+
+// ---- Texts ----
+
+std::wstring CData::GetErrorText() const
+{
+    return ::GetErrorText(static_cast<HRESULT>(m_lastError.load()));
+}
+
+std::wstring CData::GetNewAddressText() const
+{
+    if (m_status.load() == kNotConnected)
+        return LoadResourceString(kUnavailableId);
+    return m_newAddress.empty() ? m_lastUpdatedAddress : m_newAddress;
+}
+
+std::wstring CData::GetStatusText() const
+{
+    const int status = m_status.load();
+    const std::wstring text = LoadResourceString(GetStatusInfo(status).textId);
+    if (status == kUpdating)
+        return FormatText(text.c_str(), m_newAddress.c_str());
+    return text;
+}
+
+float CData::GetAvailability() const
+{
+    return item_rules::GetAvailability(m_stats);
+}
+
+std::wstring CData::GetLastUpdateText() const
+{
+    if (m_lastUpdateTime.wYear < 1999)
+        return LoadResourceString(kUnavailableId);
+    wchar_t date[128] = {};
+    wchar_t time[64] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &m_lastUpdateTime, nullptr, date, 128);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &m_lastUpdateTime, nullptr, time, 64);
+    return FormatText(L"%s @ %s", date, time);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The top row of the service tree on the setup pages, "Quorvex Services"
+// (string 115): it shows the current identity's server lists, which it
+// does not own.
+
+#include <vector>
+
+#include "config/Item.h"
+
+class CIdentity;
+class CServers;
+
+class CRoot : public CItem {
+public:
+    static constexpr unsigned kNameId = 115;
+
+    explicit CRoot(CIdentity* identity);
+
+    std::vector<CServers*> GetLists() const;
+    CIdentity* GetIdentity() const { return m_identity; }
+
+private:
+    CIdentity* m_identity;
+};
