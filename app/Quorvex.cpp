@@ -16,8 +16,10 @@
 #include "config/Identity.h"
 #include "config/Profile.h"
 #include "config/Servers.h"
+#include "detection/Connections.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
+#include "ddns/PluginCatalog.h"
 #include "ui/resource.h"
 #include "util/Folders.h"
 #include "util/FormatText.h"
@@ -108,12 +110,6 @@ std::wstring LowerExtension(const std::wstring& path)
     return extension;
 }
 
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 // A string value of the program key under HKEY_LOCAL_MACHINE ("ID", "About").
 std::wstring ReadMachineString(const wchar_t* name)
 {
@@ -165,6 +161,7 @@ CQuorvex::CQuorvex()
       m_statusView(std::make_unique<CStatusView>()),
       m_waitRunner(std::make_unique<CWaitRunner>()),
       m_connections(std::make_unique<CConnectionSet>()),
+      m_cycle(std::make_unique<CUpdateCycle>(*this)),
       m_timers(*this),
       m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_profile(std::make_unique<CProfile>(this)),
@@ -175,7 +172,13 @@ CQuorvex::CQuorvex()
     m_startCounter = counter.QuadPart;
 }
 
-CQuorvex::~CQuorvex() = default;
+CQuorvex::~CQuorvex()
+{
+    // The connections own timers of the timer list and use the cycle:
+    // they go first. Items that ask for their connection afterwards find none.
+    m_connections = std::make_unique<CConnectionSet>();
+    m_cycle->SetConnections(nullptr);
+}
 
 void CQuorvex::SetTrayIcon(std::unique_ptr<CTrayIconView> trayIcon)
 {
@@ -195,6 +198,7 @@ void CQuorvex::SetWaitRunner(std::unique_ptr<CWaitRunner> waitRunner)
 void CQuorvex::SetConnections(std::unique_ptr<CConnectionSet> connections)
 {
     m_connections = std::move(connections);
+    m_cycle->SetConnections(dynamic_cast<CConnections*>(m_connections.get()));
 }
 
 void CQuorvex::SetStartFlags(bool skip, bool debug, bool recover)
@@ -258,6 +262,7 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
     if (!fileArgument.empty() && !HandleFileArgument(fileArgument))
         return false;
 
+    m_connections->SetWindow(mainWindow);
     if (!m_statusView->Create())
         return false;
     if (!LoadOptions())
@@ -505,22 +510,20 @@ bool CQuorvex::InstallPlugin(const std::wstring& path)
     std::wstring source;
     if (!MakeFullPath(path, source))
         source = path;
-    const std::wstring installed = m_programDirectory + FileNameOf(source);
-    if (CompareStringOrdinal(source.c_str(), -1, installed.c_str(), -1, TRUE) == CSTR_EQUAL) {
+    switch (CPluginCatalog(m_programDirectory).Install(source)) {
+    case CPluginCatalog::InstallResult::AlreadyInstalled:
         MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_PLUGIN_ALREADY_INSTALLED);
         return true;
-    }
-    wchar_t account[2] = {};
-    GetPrivateProfileStringW(L"Service", L"Account", L"", account, static_cast<DWORD>(std::size(account)),
-                             source.c_str());
-    if (account[0] == L'\0') {
+    case CPluginCatalog::InstallResult::NotAPlugin:
         MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_UNSUPPORTED_FILE);
         return false;
-    }
-    if (CopyFiles({source}, m_programDirectory))
+    case CPluginCatalog::InstallResult::Installed:
         MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_PLUGIN_INSTALLED);
-    else
-        MessageBoxError(nullptr, -1, MB_OK, IDS_PLUGIN_INSTALL_FAILED);
+        return true;
+    case CPluginCatalog::InstallResult::CopyFailed:
+        break;
+    }
+    MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_PLUGIN_INSTALL_FAILED);
     return true;
 }
 
@@ -742,6 +745,18 @@ void CQuorvex::RefreshTrayIcon()
     m_trayIcon->Update();
 }
 
+void CQuorvex::SetStatusText(unsigned textId)
+{
+    m_statusTextId = textId;
+    RefreshStatus(false);
+}
+
+void CQuorvex::SetFailures(bool failures)
+{
+    m_failures = failures;
+    RefreshTrayIcon();
+}
+
 void CQuorvex::RefreshStatus(bool refreshRows)
 {
     m_statusView->RefreshStatus(m_statusTextId, refreshRows);
@@ -822,12 +837,9 @@ std::unique_ptr<CServers> CQuorvex::CreateServers(int type, CItem* parent)
 
 void CQuorvex::OnEngineTimer(CQxTimer* timer)
 {
-    if (timer == m_holdTimer) {
-        m_timers.StopTimer(m_holdTimer);
-        QxLog().Write(Severity::Debug, L"Hold time over");
-    } else if (timer == m_inRowTimer) {
-        QxLog().Write(Severity::Debug, L"In-a-row check");
-    } else if (timer == m_upgradeTimer) {
+    if (m_cycle->OnEngineTimer(timer))
+        return;
+    if (timer == m_upgradeTimer) {
         QxLog().Write(Severity::Debug, L"Upgrade check due");
     }
 }
@@ -838,6 +850,7 @@ void CQuorvex::Exit()
         return;
     m_exiting = true;
     Suspend();
+    m_cycle->StopBlinking();
     m_connections->Destroy();
     m_trayIcon->Remove();
     m_statusView->Destroy();

@@ -58,9 +58,8 @@ void MaskUrlPasswords(std::wstring& text)
     }
 }
 
-}  // namespace
-
-std::wstring MaskSecrets(std::wstring_view text, std::initializer_list<std::wstring_view> secrets)
+template <typename Secrets>
+std::wstring MaskEach(std::wstring_view text, const Secrets& secrets)
 {
     std::wstring masked;
     masked.reserve(text.size());
@@ -79,6 +78,18 @@ std::wstring MaskSecrets(std::wstring_view text, std::initializer_list<std::wstr
         }
     }
     return masked;
+}
+
+}  // namespace
+
+std::wstring MaskSecrets(std::wstring_view text, std::initializer_list<std::wstring_view> secrets)
+{
+    return MaskEach(text, secrets);
+}
+
+std::wstring MaskSecrets(std::wstring_view text, const std::vector<std::wstring>& secrets)
+{
+    return MaskEach(text, secrets);
 }
 
 std::wstring MaskCredentials(std::wstring_view text)

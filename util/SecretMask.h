@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::wstring_view kSecretMask = L"********";
 
@@ -13,6 +14,7 @@ inline constexpr std::wstring_view kSecretMask = L"********";
 // Where secrets overlap the longest one at a position wins, so no part of
 // a longer secret is left visible.
 std::wstring MaskSecrets(std::wstring_view text, std::initializer_list<std::wstring_view> secrets);
+std::wstring MaskSecrets(std::wstring_view text, const std::vector<std::wstring>& secrets);
 
 // Masks the credentials a text may carry without the caller knowing them:
 // the value of "Authorization:" and "Proxy-Authorization:" headers (up to the

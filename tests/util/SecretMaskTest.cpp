@@ -53,3 +53,10 @@ TEST(SecretMask, MaskCredentialsHidesHeadersAndUrlPasswords)
 }
 
 }  // namespace
+
+TEST(SecretMask, MaskSecretsTakesAListBuiltAtRunTime)
+{
+    const std::vector<std::wstring> secrets = {L"pass", L"password", L""};
+    EXPECT_EQ(MaskSecrets(L"password pass x", secrets), L"******** ******** x");
+    EXPECT_EQ(MaskSecrets(L"nothing here", std::vector<std::wstring>{}), L"nothing here");
+}
