@@ -67,6 +67,10 @@ DWORD CQxHttpWebRequest::Run()
                                                     flags, 0));
     if (!request)
         return ::GetLastError();
+    // Some Internet libraries do not pass the session's time-outs on.
+    DWORD timeout = GetTimeout();
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        InternetSetOptionW(request, option, &timeout, sizeof timeout);
 
     for (int retries = 0;; ++retries) {
         if (HttpSendRequestW(request, m_headers.empty() ? nullptr : m_headers.c_str(),

@@ -274,10 +274,10 @@ TEST_F(DdnsItems, VariablesOfAHost)
     std::wstring value;
     EXPECT_FALSE(host->ResolveVariable(99, PasswordTransform::Plain, value));
 
-    // A "cname" set to "%ipaddr" follows the published address.
-    tree_test::FakeConnection lan(L"LAN", false, L"203.0.113.9");
-    tree.services.connections = {&lan};
-    ASSERT_TRUE(host->PrepareUpdate(L"203.0.113.9", true));
+    // A "cname" set to "%ipaddr" follows the published address (here the
+    // offline address: no connection is up).
+    host->GetAddressSettings().offlineAddress = L"203.0.113.9";
+    ASSERT_TRUE(host->PrepareUpdate(L"", true));
     ASSERT_TRUE(host->GetSettingValue(L"MX", value));
     EXPECT_EQ(value, L"203.0.113.9");
     bool secret = true;

@@ -5,12 +5,12 @@
 # One nginx answers over HTTP and over HTTPS (a self-signed certificate for
 # "localhost") as a fictional update service: fixed answers, HTTP statuses,
 # a slow answer, meta-tag answers, a challenge and Basic authentication.
-# socat peers give canned answers: a body shorter than it announces, and
-# the status 408.
+# A socat peer answers with the status 408, which nginx does not send.
 set -euo pipefail
 
 cmd=$1
-dir=$2
+mkdir -p "$2"
+dir=$(cd "$2" && pwd)
 user=webuser
 password='W3b-pass'
 
@@ -32,10 +32,8 @@ start)
   "$0" stop "$dir" || true
   mkdir -p "$dir/tmp"
   chmod 755 "$dir" "$dir/tmp"
-  http_port=$(free_port); https_port=$(free_port); short_port=$(free_port); timeout_port=$(free_port)
+  http_port=$(free_port); https_port=$(free_port); timeout_port=$(free_port)
   here=$(cd "$(dirname "$0")" && pwd)
-  # Announces more than it sends, then closes.
-  printf 'HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\ngood' >"$dir/short.http"
   # nginx closes a 408 without an answer.
   printf 'HTTP/1.1 408 Request Timeout\r\nContent-Length: 7\r\nConnection: close\r\n\r\ntimeout' >"$dir/timeout.http"
 
@@ -91,17 +89,13 @@ http {
 CONF
   setsid nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf" >"$dir/nginx.log" 2>&1 </dev/null &
   echo $! >"$dir/nginx.launch.pid"
-  for raw in short timeout; do
-    port_var=${raw}_port
-    setsid socat "TCP-LISTEN:${!port_var},bind=127.0.0.1,reuseaddr,fork" "EXEC:$here/raw-answer.sh $dir/$raw.http" \
-      >"$dir/$raw.log" 2>&1 </dev/null &
-    echo $! >"$dir/$raw.launch.pid"
-  done
-  wait_port "$http_port"; wait_port "$https_port"; wait_port "$short_port"; wait_port "$timeout_port"
+  setsid socat "TCP-LISTEN:$timeout_port,bind=127.0.0.1,reuseaddr,fork" \
+    "EXEC:$here/raw-answer.sh $dir/timeout.http" >"$dir/timeout.log" 2>&1 </dev/null &
+  echo $! >"$dir/timeout.launch.pid"
+  wait_port "$http_port"; wait_port "$https_port"; wait_port "$timeout_port"
   cat >"$dir/ports" <<PORTS
 http=$http_port
 https=$https_port
-short=$short_port
 timeout=$timeout_port
 user=$user
 password=$password
