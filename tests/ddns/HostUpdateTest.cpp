@@ -26,6 +26,14 @@ namespace {
 
 class HostUpdate : public testing::Test {
 protected:
+    // The program starts Windows Sockets at start-up; so does this test.
+    static void SetUpTestSuite()
+    {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+    }
+    static void TearDownTestSuite() { WSACleanup(); }
+
     void SetUp() override
     {
         m_web = ReadPeersFile(QX_WEB_PEERS_FILE);
@@ -87,6 +95,16 @@ protected:
         EXPECT_TRUE(host->BeginUpdate(lan, true));
         EXPECT_TRUE(WaitUntilIdle());
         return host->GetStatus();
+    }
+
+    // A host whose update is under way: its service answers after seconds.
+    CHost* StartSlowUpdate()
+    {
+        CHost* host = MakeHttpHost(Http("/nic/slow"));
+        if (!host || !host->BeginUpdate(lan, true))
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return host;
     }
 
     std::string ReadAnswer(CHost* host) const
@@ -248,10 +266,8 @@ TEST_F(HostUpdate, SlowAnswerTimesOut)
 
 TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)
 {
-    CHost* host = MakeHttpHost(Http("/nic/slow"));
+    CHost* host = StartSlowUpdate();
     ASSERT_NE(host, nullptr);
-    ASSERT_TRUE(host->BeginUpdate(lan, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     host->Cancel();
     EXPECT_EQ(host->GetStatus(), kCancelled);
     ASSERT_TRUE(WaitUntilIdle());
@@ -262,10 +278,8 @@ TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)
 
 TEST_F(HostUpdate, ProgramWideCancelEndsEveryTransfer)
 {
-    CHost* host = MakeHttpHost(Http("/nic/slow"));
+    CHost* host = StartSlowUpdate();
     ASSERT_NE(host, nullptr);
-    ASSERT_TRUE(host->BeginUpdate(lan, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     environment.SignalCancel();
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(host->GetStatus(), kCancelled);
@@ -274,10 +288,8 @@ TEST_F(HostUpdate, ProgramWideCancelEndsEveryTransfer)
 
 TEST_F(HostUpdate, DeletingAHostDuringItsTransferWaitsForIt)
 {
-    CHost* host = MakeHttpHost(Http("/nic/slow"));
+    CHost* host = StartSlowUpdate();
     ASSERT_NE(host, nullptr);
-    ASSERT_TRUE(host->BeginUpdate(lan, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::unique_ptr<CItem> removed = host->GetParent()->RemoveChild(host);
     removed.reset();
     EXPECT_EQ(tree.services.queue.GetRunningCount(), 0u);

@@ -11,21 +11,10 @@ set -euo pipefail
 cmd=$1
 mkdir -p "$2"
 dir=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 user=webuser
 password='W3b-pass'
-
-free_port() {
-  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
-}
-
-wait_port() {
-  for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
-    sleep 0.05
-  done
-  echo "peer on port $1 did not start" >&2
-  return 1
-}
+. "$here/peer-lib.sh"
 
 case $cmd in
 start)
@@ -33,7 +22,6 @@ start)
   mkdir -p "$dir/tmp"
   chmod 755 "$dir" "$dir/tmp"
   http_port=$(free_port); https_port=$(free_port); timeout_port=$(free_port)
-  here=$(cd "$(dirname "$0")" && pwd)
   # nginx closes a 408 without an answer.
   printf 'HTTP/1.1 408 Request Timeout\r\nContent-Length: 7\r\nConnection: close\r\n\r\ntimeout' >"$dir/timeout.http"
 
@@ -46,7 +34,7 @@ start)
   cat >"$dir/nginx.conf" <<CONF
 load_module /usr/lib/nginx/modules/ngx_http_echo_module.so;
 daemon off;
-pid $dir/nginx.pid;
+pid $dir/nginx.real.pid;
 error_log $dir/error.log;
 events { worker_connections 64; }
 http {
@@ -87,11 +75,8 @@ http {
   }
 }
 CONF
-  setsid nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf" >"$dir/nginx.log" 2>&1 </dev/null &
-  echo $! >"$dir/nginx.launch.pid"
-  setsid socat "TCP-LISTEN:$timeout_port,bind=127.0.0.1,reuseaddr,fork" \
-    "EXEC:$here/raw-answer.sh $dir/timeout.http" >"$dir/timeout.log" 2>&1 </dev/null &
-  echo $! >"$dir/timeout.launch.pid"
+  start nginx nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf"
+  start timeout socat "TCP-LISTEN:$timeout_port,bind=127.0.0.1,reuseaddr,fork" "EXEC:$here/raw-answer.sh $dir/timeout.http"
   wait_port "$http_port"; wait_port "$https_port"; wait_port "$timeout_port"
   cat >"$dir/ports" <<PORTS
 http=$http_port
@@ -102,13 +87,6 @@ password=$password
 PORTS
   ;;
 stop)
-  [ -d "$dir" ] || exit 0
-  for f in "$dir"/*.launch.pid; do
-    [ -e "$f" ] || continue
-    pid=$(cat "$f")
-    kill -TERM -- "-$pid" 2>/dev/null || true
-    rm -f "$f"
-  done
-  rm -f "$dir/ports"
+  stop_all
   ;;
 esac
