@@ -56,3 +56,17 @@ CItemConnection* CConnectionSet::Find(std::wstring_view /*name*/)
 {
     return nullptr;
 }
+
+void CConnectionSet::SetWindow(HWND)
+{
+}
+
+bool CConnectionSet::HandleMessage(UINT, WPARAM, LPARAM)
+{
+    return false;
+}
+
+int CConnectionSet::DisconnectAll()
+{
+    return 0;
+}

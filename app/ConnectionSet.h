@@ -3,6 +3,8 @@
 // computer with no connection configured: it watches nothing and reports
 // no connection; the connection collection derives from it.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,4 +48,12 @@ public:
     virtual void ResetRetries();
     // Every watched connection performs its first detection.
     virtual void DetectAll();
+
+    // The main window, which receives the connection messages.
+    virtual void SetWindow(HWND window);
+    // The main window's connection messages (WM_APP+4 to +7); false for
+    // any other message.
+    virtual bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Disconnects every connection that is up; the number still up.
+    virtual int DisconnectAll();
 };

@@ -4,8 +4,9 @@
 #include "ddns/HostRules.h"
 #include "ddns/PluginCatalog.h"
 #include "ddns/PluginVersion.h"
+#include "detection/Connectoid.h"
 
-CEngineDdnsEnvironment::CEngineDdnsEnvironment(const CQuorvex& engine) : m_engine(engine)
+CEngineDdnsEnvironment::CEngineDdnsEnvironment(CQuorvex& engine) : m_engine(engine)
 {
     LARGE_INTEGER counter{};
     if (QueryPerformanceCounter(&counter))
@@ -73,8 +74,11 @@ std::wstring CEngineDdnsEnvironment::GetUptimeText() const
     return host_rules::FormatSpan(static_cast<uint64_t>((now.QuadPart - m_startCounter) / frequency.QuadPart));
 }
 
-std::wstring CEngineDdnsEnvironment::GetConnectionUserName(std::wstring_view /*connection*/) const
+std::wstring CEngineDdnsEnvironment::GetConnectionUserName(std::wstring_view connection) const
 {
-    // The watched connections do not report their logon names yet.
-    return {};
+    std::wstring userName;
+    const auto* found = dynamic_cast<const CConnectoid*>(m_engine.GetConnections().Find(connection));
+    if (!found || !found->GetUserName(userName))
+        userName.clear();
+    return userName;
 }

@@ -11,7 +11,7 @@ class CQuorvex;
 
 class CEngineDdnsEnvironment : public IDdnsEnvironment {
 public:
-    explicit CEngineDdnsEnvironment(const CQuorvex& engine);
+    explicit CEngineDdnsEnvironment(CQuorvex& engine);
     ~CEngineDdnsEnvironment() override;
 
     CPluginCatalog& GetPluginCatalog() override;
@@ -27,7 +27,7 @@ public:
     std::wstring GetConnectionUserName(std::wstring_view connection) const override;
 
 private:
-    const CQuorvex& m_engine;
+    CQuorvex& m_engine;
     LONGLONG m_startCounter = 0;
     std::once_flag m_catalogOnce;
     std::unique_ptr<CPluginCatalog> m_catalog;

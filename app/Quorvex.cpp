@@ -16,6 +16,7 @@
 #include "config/Identity.h"
 #include "config/Profile.h"
 #include "config/Servers.h"
+#include "detection/Connections.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "ddns/PluginCatalog.h"
@@ -161,6 +162,7 @@ CQuorvex::CQuorvex()
       m_statusView(std::make_unique<CStatusView>()),
       m_waitRunner(std::make_unique<CWaitRunner>()),
       m_connections(std::make_unique<CConnectionSet>()),
+      m_cycle(std::make_unique<CUpdateCycle>(*this)),
       m_timers(*this),
       m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_ddnsEnvironment(*this),
@@ -172,7 +174,13 @@ CQuorvex::CQuorvex()
     m_startCounter = counter.QuadPart;
 }
 
-CQuorvex::~CQuorvex() = default;
+CQuorvex::~CQuorvex()
+{
+    // The connections own timers of the timer list and use the cycle:
+    // they go first. Items that ask for their connection afterwards find none.
+    m_connections = std::make_unique<CConnectionSet>();
+    m_cycle->SetConnections(nullptr);
+}
 
 void CQuorvex::SetTrayIcon(std::unique_ptr<CTrayIconView> trayIcon)
 {
@@ -192,6 +200,7 @@ void CQuorvex::SetWaitRunner(std::unique_ptr<CWaitRunner> waitRunner)
 void CQuorvex::SetConnections(std::unique_ptr<CConnectionSet> connections)
 {
     m_connections = std::move(connections);
+    m_cycle->SetConnections(dynamic_cast<CConnections*>(m_connections.get()));
 }
 
 void CQuorvex::SetStartFlags(bool skip, bool debug, bool recover)
@@ -255,6 +264,7 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
     if (!fileArgument.empty() && !HandleFileArgument(fileArgument))
         return false;
 
+    m_connections->SetWindow(mainWindow);
     if (!m_statusView->Create())
         return false;
     if (!LoadOptions())
@@ -744,6 +754,18 @@ void CQuorvex::RefreshTrayIcon()
     m_trayIcon->Update();
 }
 
+void CQuorvex::SetStatusText(unsigned textId)
+{
+    m_statusTextId = textId;
+    RefreshStatus(false);
+}
+
+void CQuorvex::SetFailures(bool failures)
+{
+    m_failures = failures;
+    RefreshTrayIcon();
+}
+
 void CQuorvex::RefreshStatus(bool refreshRows)
 {
     m_statusView->RefreshStatus(m_statusTextId, refreshRows);
@@ -824,12 +846,9 @@ std::unique_ptr<CServers> CQuorvex::CreateServers(int type, CItem* parent)
 
 void CQuorvex::OnEngineTimer(CQxTimer* timer)
 {
-    if (timer == m_holdTimer) {
-        m_timers.StopTimer(m_holdTimer);
-        QxLog().Write(Severity::Debug, L"Hold time over");
-    } else if (timer == m_inRowTimer) {
-        QxLog().Write(Severity::Debug, L"In-a-row check");
-    } else if (timer == m_upgradeTimer) {
+    if (m_cycle->OnEngineTimer(timer))
+        return;
+    if (timer == m_upgradeTimer) {
         QxLog().Write(Severity::Debug, L"Upgrade check due");
     }
 }
@@ -840,6 +859,7 @@ void CQuorvex::Exit()
         return;
     m_exiting = true;
     Suspend();
+    m_cycle->StopBlinking();
     m_connections->Destroy();
     m_trayIcon->Remove();
     m_statusView->Destroy();

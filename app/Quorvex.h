@@ -19,6 +19,7 @@
 #include "app/StatusView.h"
 #include "app/TrayAppearance.h"
 #include "app/TrayIconView.h"
+#include "app/UpdateCycle.h"
 #include "app/WaitRunner.h"
 #include "config/ItemServices.h"
 #include "config/UpdateQueue.h"
@@ -48,6 +49,8 @@ public:
     CStatusView& GetStatusView() { return *m_statusView; }
     CWaitRunner& GetWaitRunner() { return *m_waitRunner; }
     CConnectionSet& GetConnections() { return *m_connections; }
+    // The update cycle: connection events, passes, retries, commands.
+    CUpdateCycle& GetCycle() { return *m_cycle; }
 
     // Process-wide preparation before the main window exists: configuration
     // root, engine timers, version, program folder, version text and user
@@ -95,6 +98,12 @@ public:
     void SetEnabled(bool enabled);
 
     void RefreshTrayIcon();
+    // The global status text (string id) of the status window.
+    void SetStatusText(unsigned textId);
+    unsigned GetStatusTextId() const { return m_statusTextId; }
+    // Some update failed (tray icon 137) or none does.
+    void SetFailures(bool failures);
+    bool HasFailures() const { return m_failures; }
     void RefreshStatus(bool refreshRows);
     void RefreshIdentity();
     void RefreshRows();
@@ -180,6 +189,7 @@ private:
     std::unique_ptr<CStatusView> m_statusView;
     std::unique_ptr<CWaitRunner> m_waitRunner;
     std::unique_ptr<CConnectionSet> m_connections;
+    std::unique_ptr<CUpdateCycle> m_cycle;
     CQxTimerList m_timers;
     CQxTimer* m_upgradeTimer = nullptr;
     CQxTimer* m_inRowTimer = nullptr;

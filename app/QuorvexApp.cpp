@@ -1,5 +1,7 @@
 #include "app/QuorvexApp.h"
 
+#include "detection/Connections.h"
+
 #include <winsock2.h>
 #include <windows.h>
 
@@ -98,6 +100,7 @@ bool CQuorvexApp::InitInstance()
 
     CRegistry::SetCompanyName(kMakerName);
 
+    m_engine.SetConnections(std::make_unique<CConnections>(m_engine.GetCycle()));
     if (!m_engine.Initialize()) {
         MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
         return false;

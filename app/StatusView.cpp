@@ -45,3 +45,19 @@ std::size_t CStatusView::GetItemCount() const
 }
 
 void CStatusView::RefreshRow(CData* /*item*/) {}
+
+void CStatusView::SetBusy(bool busy)
+{
+    m_busy = busy;
+}
+
+void CStatusView::SetPendingCount(int count)
+{
+    m_pending = count;
+    QxLog().Write(Severity::Debug, L"Pending %d", count);
+}
+
+void CStatusView::SetAddresses(const std::vector<std::wstring>& addresses)
+{
+    m_addresses = addresses;
+}

@@ -5,6 +5,8 @@
 // log); the status window derives from it.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 class CData;
 
@@ -31,7 +33,19 @@ public:
     virtual void ClearItems();
     // The data items listed (every item of the current identity).
     virtual std::size_t GetItemCount() const;
+    // Updates run: animation and the Cancel button.
+    virtual void SetBusy(bool busy);
+    bool IsBusy() const { return m_busy; }
+    // The "Pending" field.
+    virtual void SetPendingCount(int count);
+    int GetPendingCount() const { return m_pending; }
+    // The current addresses of the connected connections.
+    virtual void SetAddresses(const std::vector<std::wstring>& addresses);
+    const std::vector<std::wstring>& GetAddresses() const { return m_addresses; }
 
 private:
     bool m_shown = false;
+    bool m_busy = false;
+    int m_pending = 0;
+    std::vector<std::wstring> m_addresses;
 };

@@ -2,6 +2,8 @@
 
 #include "app/QxLogFile.h"
 
+#include <mmsystem.h>
+
 using Severity = CQxLogFile::Severity;
 
 void CTrayIconView::SetTooltip(const std::wstring& tooltip)
@@ -33,4 +35,20 @@ void CTrayIconView::ShowBalloon(const std::wstring& title, const std::wstring& t
     if (!m_allowed)
         return;
     QxLog().Write(Severity::Debug, L"Balloon %s: %s", title.c_str(), text.c_str());
+}
+
+void CTrayIconView::ShowErrorBalloon(const std::wstring& title, const std::wstring& text, int helpAnchor, unsigned)
+{
+    if (!m_allowed)
+        return;
+    QxLog().Write(Severity::Debug, L"Error balloon %s: %s (#%d)", title.c_str(), text.c_str(), helpAnchor);
+}
+
+void CTrayIconView::PlaySoundEvent(const wchar_t* name, bool repeat)
+{
+    QxLog().Write(Severity::Debug, L"Sound %s", name);
+    DWORD flags = SND_APPLICATION | SND_ALIAS | SND_ASYNC | SND_NODEFAULT;
+    if (repeat)
+        flags |= SND_LOOP;
+    PlaySoundW(name, nullptr, flags);
 }

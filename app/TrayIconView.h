@@ -25,6 +25,12 @@ public:
     virtual void Remove();
     // Nothing unless the icon is allowed.
     virtual void ShowBalloon(const std::wstring& title, const std::wstring& text);
+    // An error balloon: clicking it opens the help page of the anchor.
+    virtual void ShowErrorBalloon(const std::wstring& title, const std::wstring& text, int helpAnchor,
+                                  unsigned seconds);
+    // Plays a sound event ("QuorvexConnection"), over and over when repeat
+    // is set, until the next sound.
+    virtual void PlaySoundEvent(const wchar_t* name, bool repeat);
 
     bool IsAllowed() const { return m_allowed; }
     const std::wstring& GetTooltip() const { return m_tooltip; }

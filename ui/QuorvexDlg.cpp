@@ -72,6 +72,8 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == kTimerTick)
             m_engine.Tick();
+        else if (wParam == kTimerBlink)
+            m_engine.GetCycle().OnBlinkTick();
         return TRUE;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
@@ -85,6 +87,18 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kMsgUpdateResult:
         m_engine.OnUpdateResult(wParam, lParam);
+        return TRUE;
+    case kMsgConnectionsChanged:
+    case kMsgConnected:
+    case kMsgDisconnected:
+    case kMsgAddressChanged:
+        m_engine.GetConnections().HandleMessage(message, wParam, lParam);
+        return TRUE;
+    case kMsgHangUpAndExit:
+        m_engine.GetCycle().HangUpAndExit();
+        return TRUE;
+    case kMsgUpdateAll:
+        m_engine.GetCycle().OnConfigurationChanged();
         return TRUE;
     case WM_DESTROY:
         OnDestroy();
@@ -128,9 +142,20 @@ void CQuorvexDlg::OnCommand(UINT command)
     case ID_WAKE_UP:
         m_engine.SetEnabled(true);
         break;
+    case ID_UPDATE:
+        m_engine.GetCycle().OnConfigurationChanged();
+        break;
+    case ID_CANCEL_UPDATES:
+        m_engine.GetCycle().CancelAll();
+        break;
+    case ID_HANG_UP:
+        m_engine.GetCycle().HangUp();
+        break;
+    case ID_HANG_UP_AND_EXIT:
+        m_engine.GetCycle().HangUpAndExit();
+        break;
     default:
-        // Hang-up and the other menu commands arrive with the update cycle
-        // and the tray menu.
+        // The other menu commands arrive with the tray menu.
         QxLog().Write(Severity::Debug, L"Command %u", command);
         break;
     }

@@ -1,0 +1,637 @@
+#include "detection/Connections.h"
+
+#include <algorithm>
+
+#include "app/Messages.h"
+#include "app/QxOptions.h"
+#include "app/QxTimer.h"
+#include "app/QxTimerList.h"
+#include "config/IniFile.h"
+#include "config/KeySwap.h"
+#include "config/Registry.h"
+#include "config/Section.h"
+#include "detection/AdapterConnectoid.h"
+#include "detection/ConnectionEngine.h"
+#include "detection/Connectoid.h"
+#include "detection/ConnectoidFactory.h"
+#include "util/ErrorText.h"
+#include "util/FormatText.h"
+#include "util/MessageBoxes.h"
+#include "util/NoCase.h"
+#include "util/Resources.h"
+#include "ui/resource.h"
+
+namespace {
+
+constexpr wchar_t kConnectionsKey[] = L"Connections";
+constexpr wchar_t kTypeValue[] = L"Type";
+constexpr unsigned kThreadFailedId = IDS_DETECTION_THREAD_FAILED;
+constexpr unsigned kWaitDisconnectionsId = IDS_WAIT_DISCONNECTIONS;
+constexpr unsigned kWaitUpdatesId = IDS_WAIT_UPDATES;
+
+DWORD NotSupported(HANDLE)
+{
+    return ERROR_NOT_SUPPORTED;
+}
+
+void Nothing() {}
+
+}  // namespace
+
+// A system notification of changes of one family of connections.
+struct CConnections::Source {
+    int family;
+    const wchar_t* name;
+    DWORD (*registerEvent)(HANDLE event);   // 0 or the error
+    void (*unregister)();
+    void (*rearm)();                        // after each signal
+    bool pollable;
+};
+
+namespace {
+
+// Dial-up and demand-dial notifications come with their kinds; until then
+// they answer "not supported".
+const CConnections::Source* Sources();
+
+}  // namespace
+
+CConnections::CConnections(CConnectionEngine& engine) : m_engine(engine)
+{
+    SetEnumerator(CConnectoid::kAdapter, [](std::vector<std::unique_ptr<CConnectoid>>& found) {
+        CAdapterConnectoid::EnumerateAdapters(found);
+    });
+}
+
+CConnections::~CConnections()
+{
+    StopWatching();
+    DiscardCandidates();
+    ClearList();
+}
+
+void CConnections::ClearList()
+{
+    m_connected.clear();
+    for (auto& connection : m_connections)
+        connection->Close();
+    m_connections.clear();
+}
+
+void CConnections::SetEnumerator(int family, Enumerator enumerator)
+{
+    if (family >= 1 && family <= 3)
+        m_enumerators[family] = std::move(enumerator);
+}
+
+// ---- Persistence ----
+
+bool CConnections::Load()
+{
+    try {
+        LoadFromRegistry();
+    } catch (const std::bad_alloc&) {
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
+    }
+    return true;
+}
+
+void CConnections::LoadFromRegistry()
+{
+    ClearList();
+    CKeySwap(kConnectionsKey).Recover();
+    for (int n = 1;; ++n) {
+        const std::wstring key = std::wstring(kConnectionsKey) + L'\\' + std::to_wstring(n);
+        if (!CRegistry::SubKeyExists(kConnectionsKey, std::to_wstring(n)))
+            break;
+        constexpr DWORD kMissing = 0xFFFFFFFFu;
+        const DWORD type = CRegistry::ReadNumber(key, kTypeValue, kMissing);
+        if (type == kMissing)
+            break;
+        std::unique_ptr<CConnectoid> connection;
+        try {
+            connection = CreateConnectoid(static_cast<int>(type));
+        } catch (const std::bad_alloc&) {
+            ClearList();
+            throw;
+        }
+        if (!connection)
+            continue;
+        connection->Attach(this);
+        {
+            CRegSection section(key, true);
+            connection->LoadFromRegistry();
+        }
+        if (connection->Create())
+            m_connections.push_back(std::move(connection));
+    }
+}
+
+bool CConnections::SaveToRegistry() const
+{
+    CKeySwap swap(kConnectionsKey);
+    if (!swap.Begin())
+        return false;
+    bool ok = true;
+    for (size_t i = 0; ok && i < m_connections.size(); ++i) {
+        CRegSection section(swap.GetTemporaryName() + L'\\' + std::to_wstring(i + 1), true);
+        ok = m_connections[i]->SaveToRegistry();
+    }
+    // An empty list still leaves an (empty) key behind.
+    ok = ok && CRegistry::WriteString(swap.GetTemporaryName(), L"", L"");
+    if (!ok) {
+        swap.Abandon();
+        return false;
+    }
+    return swap.Commit();
+}
+
+void CConnections::SaveToFile(CIniFile& file) const
+{
+    for (size_t i = 0; i < m_connections.size(); ++i) {
+        CFileSection section(std::wstring(kConnectionsKey) + L'\\' + std::to_wstring(i + 1), true);
+        m_connections[i]->SaveToFile(file);
+    }
+}
+
+void CConnections::LoadFromFile(const CIniFile& file)
+{
+    SuspendAll(true);
+    for (int n = 1;; ++n) {
+        CFileSection section(std::wstring(kConnectionsKey) + L'\\' + std::to_wstring(n), true);
+        const int type = file.GetInteger(kTypeValue, -1);
+        if (type < 0)
+            break;
+        std::unique_ptr<CConnectoid> connection = CreateConnectoid(type);
+        if (!connection)
+            continue;
+        connection->Attach(this);
+        connection->LoadFromFile(file);
+        if (!connection->Create())
+            continue;
+        const bool known = std::any_of(m_connections.begin(), m_connections.end(),
+                                       [&](const auto& existing) { return existing->IsSame(*connection); });
+        if (!known)
+            m_connections.push_back(std::move(connection));
+    }
+    SuspendAll(false);
+    // The imported list is the configured one from now on.
+    SaveToRegistry();
+}
+
+void CConnections::Destroy()
+{
+    StopWatching();
+    DiscardCandidates();
+    ClearList();
+}
+
+// ---- The list ----
+
+void CConnections::Add(std::unique_ptr<CConnectoid> connection)
+{
+    connection->Attach(this);
+    m_connections.push_back(std::move(connection));
+}
+
+CItemConnection* CConnections::Find(std::wstring_view name)
+{
+    return FindByName(name);
+}
+
+CConnectoid* CConnections::FindByName(std::wstring_view name) const
+{
+    for (const auto& connection : m_connections)
+        if (EqualsNoCase(connection->GetName(), name))
+            return connection.get();
+    return nullptr;
+}
+
+CConnectoid* CConnections::GetPresent(std::size_t n) const
+{
+    for (const auto& connection : m_connections)
+        if (connection->IsPresent() && n-- == 0)
+            return connection.get();
+    return nullptr;
+}
+
+bool CConnections::HasFamily(int family) const
+{
+    return std::any_of(m_connections.begin(), m_connections.end(),
+                       [family](const auto& connection) { return connection->GetFamily() == family; });
+}
+
+bool CConnections::Contains(const CConnectoid* connection) const
+{
+    return std::any_of(m_connections.begin(), m_connections.end(),
+                       [connection](const auto& known) { return known.get() == connection; });
+}
+
+// ---- Candidates ----
+
+void CConnections::Enumerate()
+{
+    DiscardCandidates();
+    try {
+        for (int family = 1; family <= 3; ++family) {
+            std::vector<std::unique_ptr<CConnectoid>> found;
+            if (m_enumerators[family])
+                m_enumerators[family](found);
+            MergeFamily(family, found);
+        }
+        m_candidatesBuilt = true;
+    } catch (...) {
+        DiscardCandidates();
+    }
+}
+
+void CConnections::MergeFamily(int family, std::vector<std::unique_ptr<CConnectoid>>& found)
+{
+    for (auto& fresh : found)
+        if (!AddCandidate(std::move(fresh)))
+            break;
+    found.clear();
+    for (const auto& connection : m_connections)
+        if (connection->GetFamily() == family && !connection->IsPresent())
+            AddExistingCandidate(connection.get());
+}
+
+bool CConnections::AddCandidate(std::unique_ptr<CConnectoid> fresh)
+{
+    fresh->Attach(this);
+    for (const auto& connection : m_connections) {
+        if (connection->IsSame(*fresh)) {
+            AddExistingCandidate(connection.get());
+            return true;
+        }
+    }
+    if (!fresh->Create())
+        return false;
+    fresh->SetSelected(false);
+    fresh->SetConfigured(false);
+    m_candidates.push_back(fresh.get());
+    m_ownedCandidates.push_back(std::move(fresh));
+    return true;
+}
+
+void CConnections::AddExistingCandidate(CConnectoid* connection)
+{
+    if (std::find(m_candidates.begin(), m_candidates.end(), connection) != m_candidates.end())
+        return;
+    connection->SetConfigured(true);
+    connection->SetSelected(true);
+    m_candidates.push_back(connection);
+}
+
+void CConnections::CommitSelection()
+{
+    std::vector<std::unique_ptr<CConnectoid>> kept;
+    std::vector<std::unique_ptr<CConnectoid>> dropped;
+    auto take = [&](CConnectoid* candidate) -> std::unique_ptr<CConnectoid> {
+        for (auto* list : {&m_connections, &m_ownedCandidates})
+            for (auto& owned : *list)
+                if (owned.get() == candidate)
+                    return std::move(owned);
+        return nullptr;
+    };
+    for (CConnectoid* candidate : m_candidates) {
+        std::unique_ptr<CConnectoid> owned = take(candidate);
+        if (!owned)
+            continue;
+        if (candidate->IsSelected()) {
+            kept.push_back(std::move(owned));
+            continue;
+        }
+        if (candidate->IsConfigured() && candidate->IsConnected())
+            candidate->OnDisconnected(0);
+        dropped.push_back(std::move(owned));
+    }
+    // Watched connections that were not among the candidates stay.
+    for (auto& owned : m_connections)
+        if (owned)
+            kept.insert(kept.begin(), std::move(owned));
+    for (auto& connection : dropped)
+        RemoveConnected(connection.get());
+    dropped.clear();
+    m_connections = std::move(kept);
+    m_ownedCandidates.clear();
+    m_candidates.clear();
+    m_candidatesBuilt = false;
+}
+
+void CConnections::DiscardCandidates()
+{
+    m_ownedCandidates.clear();
+    m_candidates.clear();
+    m_candidatesBuilt = false;
+}
+
+// ---- Detection ----
+
+namespace {
+
+DWORD RegisterAdapterSource(HANDLE event)
+{
+    return CAdapterConnectoid::RegisterNotification(event);
+}
+
+void UnregisterAdapterSource()
+{
+    CAdapterConnectoid::UnregisterNotification();
+}
+
+void RearmAdapterSource()
+{
+    CAdapterConnectoid::RenewNotification();
+}
+
+const CConnections::Source* Sources()
+{
+    static const CConnections::Source sources[] = {
+        {1, L"RasConnectionNotification", NotSupported, Nothing, Nothing, true},
+        {2, L"NotifyAddrChange", RegisterAdapterSource, UnregisterAdapterSource, RearmAdapterSource, true},
+        {3, L"MprAdminRegisterConnectionNotification", NotSupported, Nothing, Nothing, false},
+        {0, nullptr, nullptr, nullptr, nullptr, false},
+    };
+    return sources;
+}
+
+}  // namespace
+
+void CConnections::StartWatching()
+{
+    if (IsWatching())
+        return;
+    SuspendAll(false);
+    m_stopEvent.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!m_stopEvent)
+        return;
+    m_handles.assign(1, m_stopEvent.get());
+    m_registered.assign(1, nullptr);
+    for (const Source* source = Sources(); source->name; ++source) {
+        if (!HasFamily(source->family))
+            continue;
+        UniqueKernelHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+        if (!event)
+            continue;
+        const DWORD error = source->registerEvent(event.get());
+        if (error == 0) {
+            m_handles.push_back(event.get());
+            m_registered.push_back(source);
+            m_events.push_back(std::move(event));
+        } else if (error == ERROR_NOT_SUPPORTED) {
+            if (source->pollable)
+                m_polledFamilies.push_back(source->family);
+        } else {
+            m_engine.WriteLog(CConnectionEngine::LogLevel::Warning,
+                              FormatText(L"%s failed, error=%s", source->name, GetErrorText(error).c_str()));
+        }
+    }
+    if (m_handles.size() == 1 && m_polledFamilies.empty()) {
+        StopWatching();
+        return;
+    }
+    try {
+        m_thread = std::thread([this] { ThreadLoop(); });
+    } catch (const std::system_error&) {
+        StopWatching();
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, kThreadFailedId);
+    }
+}
+
+void CConnections::ThreadLoop()
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+    const DWORD timeout = m_polledFamilies.empty() ? INFINITE : kPollInterval;
+    for (;;) {
+        const DWORD result =
+            WaitForMultipleObjects(static_cast<DWORD>(m_handles.size()), m_handles.data(), FALSE, timeout);
+        if (result == WAIT_TIMEOUT) {
+            for (int family : m_polledFamilies)
+                PostMessageW(m_window, kMsgConnectionsChanged, static_cast<WPARAM>(family), 0);
+            continue;
+        }
+        const DWORD index = result - WAIT_OBJECT_0;
+        if (index == 0 || index >= m_handles.size())
+            return;
+        m_registered[index]->rearm();
+        PostMessageW(m_window, kMsgConnectionsChanged, static_cast<WPARAM>(m_registered[index]->family), 0);
+    }
+}
+
+void CConnections::StopWatching()
+{
+    SuspendAll(true);
+    if (m_thread.joinable()) {
+        SetEvent(m_stopEvent.get());
+        m_thread.join();
+    }
+    m_stopEvent.reset();
+    Unregister();
+    m_handles.clear();
+    m_registered.clear();
+    m_events.clear();
+    m_polledFamilies.clear();
+}
+
+void CConnections::Unregister()
+{
+    for (const Source* source : m_registered)
+        if (source)
+            source->unregister();
+}
+
+void CConnections::CheckAll()
+{
+    for (const auto& connection : m_connections)
+        if (connection->IsPresent())
+            connection->Check();
+}
+
+void CConnections::CheckFamily(int family)
+{
+    for (const auto& connection : m_connections)
+        if (connection->IsPresent() && connection->GetFamily() == family)
+            connection->Check();
+}
+
+void CConnections::StartupAll()
+{
+    for (const auto& connection : m_connections)
+        if (connection->IsPresent())
+            connection->OnStartup();
+}
+
+void CConnections::SuspendAll(bool suspend)
+{
+    for (const auto& connection : m_connections)
+        if (connection->IsPresent())
+            connection->Suspend(suspend);
+}
+
+void CConnections::RefreshNames()
+{
+    for (const auto& connection : m_connections)
+        connection->RefreshName();
+}
+
+bool CConnections::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kMsgConnectionsChanged) {
+        CheckFamily(static_cast<int>(wParam));
+        return true;
+    }
+    if (message != kMsgConnected && message != kMsgDisconnected && message != kMsgAddressChanged)
+        return false;
+    // A message may outlive its connection (removed meanwhile): only known
+    // pointers are used.
+    auto* connection = reinterpret_cast<CConnectoid*>(lParam);
+    if (!Contains(connection))
+        return true;
+    if (message == kMsgConnected)
+        connection->HandleConnected();
+    else if (message == kMsgDisconnected)
+        connection->HandleDisconnected();
+    else
+        connection->HandleAddressChanged();
+    return true;
+}
+
+// ---- Connected connections ----
+
+std::vector<std::wstring> CConnections::GetOnlineAddresses() const
+{
+    std::vector<std::wstring> addresses;
+    for (const CConnectoid* connection : m_connected) {
+        std::wstring address = connection->GetAddressCopy();
+        if (!address.empty())
+            addresses.push_back(std::move(address));
+    }
+    return addresses;
+}
+
+bool CConnections::AddConnected(CConnectoid* connection)
+{
+    if (std::find(m_connected.begin(), m_connected.end(), connection) != m_connected.end())
+        return false;
+    m_connected.push_back(connection);
+    return true;
+}
+
+bool CConnections::RemoveConnected(CConnectoid* connection)
+{
+    const auto found = std::find(m_connected.begin(), m_connected.end(), connection);
+    if (found == m_connected.end())
+        return false;
+    m_connected.erase(found);
+    return true;
+}
+
+std::wstring CConnections::GetSummary() const
+{
+    std::wstring summary;
+    for (const CConnectoid* connection : m_connected)
+        summary += connection->GetName() + L": " + connection->GetAddressCopy() + L"\r\n";
+    return summary;
+}
+
+int CConnections::ConnectAll()
+{
+    for (size_t i = 0; i < m_connections.size(); ++i) {
+        CConnectoid* connection = m_connections[i].get();
+        if (!connection->IsConnected() && connection->OnConnected(0) && connection->StartUpdates())
+            m_engine.AfterPass();
+    }
+    return static_cast<int>(m_connected.size());
+}
+
+int CConnections::DisconnectAll()
+{
+    const std::vector<CConnectoid*> connected = m_connected;
+    for (CConnectoid* connection : connected)
+        if (Contains(connection) && !connection->IsDisconnecting())
+            connection->Disconnect(0);
+    return static_cast<int>(m_connected.size());
+}
+
+int CConnections::StartOfflineAll()
+{
+    const std::vector<CConnectoid*> connected = m_connected;
+    for (CConnectoid* connection : connected)
+        connection->StartOfflineUpdates();
+    return m_pending;
+}
+
+int CConnections::UpdateAll(bool force)
+{
+    int started = 0;
+    const std::vector<CConnectoid*> connected = m_connected;
+    for (CConnectoid* connection : connected) {
+        m_engine.ClearCancelled();
+        const int count = m_engine.StartItemUpdates(*connection, force);
+        if (count > 0)
+            m_engine.OnUpdatesStarted();
+        started += count;
+    }
+    return started;
+}
+
+void CConnections::FinishDisconnections()
+{
+    for (size_t i = 0; i < m_connections.size(); ++i) {
+        CConnectoid* connection = m_connections[i].get();
+        if (connection->IsDisconnecting() && !connection->IsRetryTimerRunning())
+            connection->OnDisconnected(connection->GetLastReason());
+    }
+}
+
+void CConnections::WaitForUpdates()
+{
+    if (m_pending > 0)
+        m_engine.WaitUntil(kWaitUpdatesId, [this] { return m_pending <= 0; });
+}
+
+void CConnections::WaitForDisconnections()
+{
+    if (!m_connected.empty())
+        m_engine.WaitUntil(kWaitDisconnectionsId, [this] { return m_connected.empty(); });
+}
+
+// ---- Counters ----
+
+void CConnections::SetRetryOptions(bool, std::uint32_t, std::uint32_t delaySeconds)
+{
+    m_retryDelay = static_cast<int>(std::max<std::uint32_t>(delaySeconds, 1));
+    for (const auto& connection : m_connections)
+        if (CQxTimer* timer = connection->GetRetryTimer())
+            timer->SetPeriod(m_retryDelay);
+}
+
+void CConnections::ResetRetries()
+{
+    for (const auto& connection : m_connections)
+        connection->ResetRetry();
+    m_retryTimers = 0;
+    m_failures = 0;
+}
+
+bool CConnections::RemovePending()
+{
+    if (m_pending > 0)
+        --m_pending;
+    return m_pending == 0;
+}
+
+bool CConnections::RemoveRetryTimer()
+{
+    if (m_retryTimers > 0)
+        --m_retryTimers;
+    return m_retryTimers == 0;
+}
+
+bool CConnections::RemoveFailure()
+{
+    if (m_failures > 0)
+        --m_failures;
+    return m_failures == 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The detection gateways of one adapter connection, in list order, with
+// the detection parameters (accept private addresses, exclusion list,
+// periodic detection). It answers the adapter's external address: the
+// first enabled gateway with a result, or the built-in web detection when
+// the list is empty.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CAdapterConnectoid;
+class CGateway;
+class CIniFile;
+
+class CGatewaySet {
+public:
+    explicit CGatewaySet(CAdapterConnectoid* owner);
+    CGatewaySet(const CGatewaySet&) = delete;
+    CGatewaySet& operator=(const CGatewaySet&) = delete;
+    ~CGatewaySet();
+
+    // Makes the built-in gateway; false when it cannot be made.
+    bool Create();
+    void Close();
+    void Suspend(bool suspend);
+
+    bool NeedsPolling() const;
+    // Every gateway is on a private device; false for an empty list.
+    bool AllLocal() const;
+    // The external address, accepted only when valid, not private unless
+    // private addresses are accepted, and not excluded.
+    bool GetAddress(std::wstring& address);
+    void SetParameters(bool acceptPrivate, std::wstring exclusions);
+    void SetPeriodic(bool on, int periodMs);
+
+    void LoadFromRegistry();
+    bool SaveToRegistry() const;
+    void LoadFromFile(const CIniFile& file);
+    void SaveToFile(CIniFile& file) const;
+
+    const std::vector<std::unique_ptr<CGateway>>& GetGateways() const { return m_gateways; }
+    void Add(std::unique_ptr<CGateway> gateway);
+    // Installs the built-in gateway (the web detection) used with an empty list.
+    void SetBuiltIn(std::unique_ptr<CGateway> gateway);
+    bool IsAcceptPrivate() const { return m_acceptPrivate; }
+    const std::wstring& GetExclusions() const { return m_exclusions; }
+    bool IsPeriodic() const { return m_periodic; }
+    int GetPeriod() const { return m_period; }
+
+private:
+    CAdapterConnectoid* m_owner;
+    std::wstring m_exclusions;
+    bool m_periodic = true;
+    bool m_acceptPrivate = false;
+    int m_period = -1;
+    std::unique_ptr<CGateway> m_builtIn;
+    std::vector<std::unique_ptr<CGateway>> m_gateways;
+};

@@ -1,0 +1,88 @@
+#include "detection/IpHelper.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr ULONG kAdapterFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+
+}  // namespace
+
+std::shared_ptr<CIpHelper> CIpHelper::Acquire()
+{
+    static std::mutex lock;
+    static std::weak_ptr<CIpHelper> shared;
+    std::lock_guard guard(lock);
+    if (auto existing = shared.lock())
+        return existing;
+    auto helper = std::make_shared<CIpHelper>();
+    if (!helper->m_library.Load(L"iphlpapi.dll"))
+        return nullptr;
+    helper->m_getIpAddrTable = helper->m_library.GetProc<GetIpAddrTableFn>("GetIpAddrTable");
+    helper->m_getIfEntry = helper->m_library.GetProc<GetIfEntryFn>("GetIfEntry");
+    // The later ones are only used when the table functions exist.
+    if (helper->m_getIpAddrTable && helper->m_getIfEntry) {
+        helper->m_notifyAddrChange = helper->m_library.GetProc<NotifyAddrChangeFn>("NotifyAddrChange");
+        helper->m_cancelIpChangeNotify = helper->m_library.GetProc<CancelIPChangeNotifyFn>("CancelIPChangeNotify");
+        helper->m_getAdaptersAddresses = helper->m_library.GetProc<GetAdaptersAddressesFn>("GetAdaptersAddresses");
+    }
+    shared = helper;
+    return helper;
+}
+
+DWORD CIpHelper::GetAddressTable(std::vector<MIB_IPADDRROW>& rows) const
+{
+    rows.clear();
+    if (!m_getIpAddrTable)
+        return ERROR_NOT_SUPPORTED;
+    std::vector<ULONGLONG> buffer;
+    ULONG size = 0;
+    DWORD error = m_getIpAddrTable(nullptr, &size, FALSE);
+    for (int tries = 0; error == ERROR_INSUFFICIENT_BUFFER && tries < 4; ++tries) {
+        buffer.assign(size / sizeof(ULONGLONG) + 1, 0);
+        size = static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG));
+        error = m_getIpAddrTable(reinterpret_cast<PMIB_IPADDRTABLE>(buffer.data()), &size, FALSE);
+    }
+    if (error != NO_ERROR)
+        return error;
+    const auto* table = reinterpret_cast<const MIB_IPADDRTABLE*>(buffer.data());
+    rows.assign(table->table, table->table + table->dwNumEntries);
+    return NO_ERROR;
+}
+
+DWORD CIpHelper::GetInterfaceRow(DWORD interfaceIndex, MIB_IFROW& row) const
+{
+    if (!m_getIfEntry)
+        return ERROR_NOT_SUPPORTED;
+    row = MIB_IFROW{};
+    row.dwIndex = interfaceIndex;
+    return m_getIfEntry(&row);
+}
+
+DWORD CIpHelper::GetAdapterList(std::vector<ULONGLONG>& buffer) const
+{
+    buffer.clear();
+    if (!m_getAdaptersAddresses)
+        return ERROR_NOT_SUPPORTED;
+    ULONG size = 0;
+    ULONG error = m_getAdaptersAddresses(AF_INET, kAdapterFlags, nullptr, nullptr, &size);
+    for (int tries = 0; error == ERROR_BUFFER_OVERFLOW && tries < 4; ++tries) {
+        buffer.assign(size / sizeof(ULONGLONG) + 1, 0);
+        size = static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG));
+        error = m_getAdaptersAddresses(AF_INET, kAdapterFlags, nullptr,
+                                       reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data()), &size);
+    }
+    // No adapter at all answers "no data": an empty list.
+    if (error == ERROR_NO_DATA) {
+        buffer.clear();
+        return NO_ERROR;
+    }
+    if (error != NO_ERROR)
+        buffer.clear();
+    return error;
+}
+
+const IP_ADAPTER_ADDRESSES* CIpHelper::FirstAdapter(const std::vector<ULONGLONG>& buffer)
+{
+    return buffer.empty() ? nullptr : reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.data());
+}

@@ -1,0 +1,236 @@
+#include "detection/Connections.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Messages.h"
+#include "config/IniFile.h"
+#include "config/Registry.h"
+#include "detection/AdapterConnectoid.h"
+#include "detection/GatewaySet.h"
+#include "tests/detection/TestConnectoid.h"
+
+using namespace connection_test;
+
+namespace {
+
+struct Posted {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class ConnectionsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_company = L"QuorvexConnTest" + std::to_wstring(GetCurrentProcessId());
+        CRegistry::SetCompanyName(m_company);
+        CRegistry::SetRoot(HKEY_CURRENT_USER);
+        window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        connections = std::make_unique<CConnections>(engine);
+        connections->SetWindow(window);
+    }
+    void TearDown() override
+    {
+        connections.reset();
+        DestroyWindow(window);
+        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
+    }
+
+    TestConnectoid* AddTest(const std::wstring& name)
+    {
+        auto connection = std::make_unique<TestConnectoid>(name);
+        TestConnectoid* added = connection.get();
+        connections->Add(std::move(connection));
+        EXPECT_TRUE(added->Create());
+        return added;
+    }
+
+    // The connection messages posted so far.
+    std::vector<Posted> TakePosted()
+    {
+        std::vector<Posted> posted;
+        MSG msg;
+        while (PeekMessageW(&msg, window, WM_APP, WM_APP + 20, PM_REMOVE))
+            posted.push_back({msg.message, msg.wParam, msg.lParam});
+        return posted;
+    }
+
+    FakeEngine engine;
+    HWND window = nullptr;
+    std::unique_ptr<CConnections> connections;
+
+private:
+    std::wstring m_company;
+};
+
+TEST_F(ConnectionsTest, PollPostsOneMessagePerChangeAndOnlyValidAddressesCount)
+{
+    TestConnectoid* connection = AddTest(L"LAN");
+    const LPARAM self = reinterpret_cast<LPARAM>(connection);
+
+    connection->Check();   // nothing yet
+    EXPECT_TRUE(TakePosted().empty());
+
+    connection->systemAddress = L"81.2.3.4";
+    connection->Check();
+    auto posted = TakePosted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, kMsgConnected);
+    EXPECT_EQ(posted[0].lParam, self);
+    EXPECT_EQ(connection->GetAddressCopy(), L"81.2.3.4");
+
+    connections->HandleMessage(kMsgConnected, 0, self);
+    ASSERT_TRUE(connection->IsConnected());
+    connection->Check();   // same address: nothing
+    EXPECT_TRUE(TakePosted().empty());
+
+    connection->systemAddress = L"81.2.3.5";
+    connection->Check();
+    posted = TakePosted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, kMsgAddressChanged);
+
+    // Detection text that is no address counts as none: the connection went down,
+    // and its stored address stays until the disconnection is handled.
+    connection->systemAddress = L"<html>81.2.3.6";
+    connection->Check();
+    posted = TakePosted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, kMsgDisconnected);
+    EXPECT_EQ(connection->GetAddressCopy(), L"81.2.3.5");
+    connections->HandleMessage(kMsgDisconnected, 0, self);
+    EXPECT_FALSE(connection->IsConnected());
+    EXPECT_EQ(connection->GetAddressCopy(), L"");
+    EXPECT_FALSE(connections->IsAnyOnline());
+}
+
+TEST_F(ConnectionsTest, NothingIsPostedWhileMonitoringIsOffOrTheConnectionIsSuspended)
+{
+    TestConnectoid* connection = AddTest(L"LAN");
+    connection->systemAddress = L"81.2.3.4";
+    engine.options.enabled = 0;
+    connection->Check();
+    EXPECT_TRUE(TakePosted().empty());
+    engine.options.enabled = 1;
+    connection->Suspend(true);
+    connection->Check();
+    EXPECT_TRUE(TakePosted().empty());
+    EXPECT_EQ(connection->GetAddressCopy(), L"");
+}
+
+TEST_F(ConnectionsTest, MessagesForUnknownConnectionsAreDropped)
+{
+    TestConnectoid stranger(L"gone");
+    EXPECT_TRUE(connections->HandleMessage(kMsgConnected, 0, reinterpret_cast<LPARAM>(&stranger)));
+    EXPECT_FALSE(stranger.IsConnected());
+    EXPECT_FALSE(connections->HandleMessage(WM_APP + 1, 0, 0));
+}
+
+TEST_F(ConnectionsTest, FirstConnectionActionsRunOnceWithTheNewAddress)
+{
+    TestConnectoid* first = AddTest(L"A");
+    TestConnectoid* second = AddTest(L"B");
+    first->SetAddress(L"81.2.3.4");
+    first->HandleConnected();
+    second->SetAddress(L"82.2.3.4");
+    second->HandleConnected();
+    const std::vector<std::wstring> expected = {L"first A 81.2.3.4", L"added A", L"start A", L"after",
+                                                L"added B", L"start B", L"after"};
+    EXPECT_EQ(engine.calls, expected);
+    EXPECT_EQ(connections->GetConnected().size(), 2u);
+    const std::vector<std::wstring> addresses = {L"81.2.3.4", L"82.2.3.4"};
+    EXPECT_EQ(connections->GetOnlineAddresses(), addresses);
+}
+
+TEST_F(ConnectionsTest, WhenOneOfTwoGoesDownTheOtherPassesAgainAndTheLastStepsWait)
+{
+    TestConnectoid* first = AddTest(L"A");
+    TestConnectoid* second = AddTest(L"B");
+    first->SetAddress(L"81.2.3.4");
+    first->HandleConnected();
+    second->SetAddress(L"82.2.3.4");
+    second->HandleConnected();
+    engine.calls.clear();
+
+    first->HandleDisconnected();
+    std::vector<std::wstring> expected = {L"release A", L"removed A", L"balloon B", L"start B", L"after",
+                                          L"after"};
+    EXPECT_EQ(engine.calls, expected);
+    engine.calls.clear();
+    second->HandleDisconnected();
+    expected = {L"release B", L"removed B", L"last", L"after"};
+    EXPECT_EQ(engine.calls, expected);
+}
+
+TEST_F(ConnectionsTest, SavedListSurvivesAnInterruptedSaveAndStopsAtTheFirstGap)
+{
+    auto adapter = std::make_unique<CAdapterConnectoid>(L"{GUID-1}", L"00-11-22-33-44-55", 1);
+    adapter->SetAcceptPrivate(true);
+    adapter->SetExclusions(L"81.*.*.*");
+    connections->Add(std::move(adapter));
+    ASSERT_TRUE(connections->GetAt(0)->Create());
+    ASSERT_TRUE(connections->SaveToRegistry());
+
+    // A later save that dies half-way leaves its temporary key behind.
+    CRegistry::WriteNumber(L"Connections.new\\1", L"Type", 2);
+    CRegistry::WriteNumber(L"Connections\\3", L"Type", 2);   // after a gap: ignored
+
+    CConnections loaded(engine);
+    loaded.LoadFromRegistry();
+    ASSERT_EQ(loaded.GetCount(), 1u);
+    auto* read = static_cast<CAdapterConnectoid*>(loaded.GetAt(0));
+    EXPECT_EQ(read->GetInstanceId(), L"{GUID-1}");
+    EXPECT_EQ(read->GetMacAddress(), L"00-11-22-33-44-55");
+    EXPECT_EQ(read->GetIndex(), 1);
+    EXPECT_TRUE(read->IsAcceptingPrivate());
+    EXPECT_EQ(read->GetExclusions(), L"81.*.*.*");
+    EXPECT_FALSE(CRegistry::SubKeyExists(L"", L"Connections.new"));
+}
+
+TEST_F(ConnectionsTest, ConfigurationFileLeavesOutTheInstanceAndSkipsKnownConnections)
+{
+    auto adapter = std::make_unique<CAdapterConnectoid>(L"{GUID-1}", L"00-11-22-33-44-55", 0);
+    connections->Add(std::move(adapter));
+    ASSERT_TRUE(connections->GetAt(0)->Create());
+    CIniFile file;
+    connections->SaveToFile(file);
+    EXPECT_EQ(file.GetString(L"Connections\\1", L"MACAddress", L""), L"00-11-22-33-44-55");
+    EXPECT_EQ(file.GetString(L"Connections\\1", L"NetCfgInstanceId", L"none"), L"none");
+    EXPECT_EQ(file.GetInteger(L"Connections\\1", L"Type", 0), 2);
+
+    // Importing the same adapter again adds nothing; a second adapter is appended.
+    file.SetInteger(L"Connections\\2", L"Type", 2);
+    file.SetString(L"Connections\\2", L"MACAddress", L"00-11-22-33-44-66");
+    connections->LoadFromFile(file);
+    ASSERT_EQ(connections->GetCount(), 2u);
+    EXPECT_EQ(static_cast<CAdapterConnectoid*>(connections->GetAt(1))->GetMacAddress(), L"00-11-22-33-44-66");
+}
+
+TEST_F(ConnectionsTest, AdapterSettingsAreNormalisedWhenApplied)
+{
+    auto adapter = std::make_unique<CAdapterConnectoid>(L"", L"00-11-22-33-44-55", 0);
+    CAdapterConnectoid* raw = adapter.get();
+    raw->SetCheck(true, 0);
+    raw->SetExclusions(L"82.1.1.1 - 82.1.1.9");
+    connections->Add(std::move(adapter));
+    ASSERT_TRUE(raw->Create());
+    // 0 means: no periodic check, 600 seconds.
+    EXPECT_FALSE(raw->IsCheckingChanges());
+    EXPECT_EQ(raw->GetCheckDelay(), 600u);
+    EXPECT_EQ(raw->GetExclusions(), L"82.1.1.1-82.1.1.9");
+    // Without gateways on private devices the interval stays at least 600 s.
+    raw->SetCheck(true, 60);
+    raw->ApplySettings();
+    EXPECT_EQ(raw->GetCheckDelay(), 600u);
+    // No adapter of that MAC: absent, never connected.
+    EXPECT_FALSE(raw->IsPresent());
+    std::wstring address;
+    EXPECT_FALSE(raw->GetAddress(address));
+}
+
+}  // namespace
