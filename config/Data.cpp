@@ -287,18 +287,24 @@ bool CData::BeginUpdate(CItemConnection& connection, bool force)
         RefreshStatusRow();
         return false;
     }
-    if (StartUpdate()) {
-        m_status.store(kUpdating);
-        m_lastError.store(0);
-        m_cancelRequested.store(false);
+    // The running state is set before the worker starts: a worker that
+    // finishes at once must not have its last error overwritten.
+    const int previousStatus = m_status.load();
+    m_status.store(kUpdating);
+    m_lastError.store(0);
+    m_cancelRequested.store(false);
+    const bool started = StartUpdate();
+    if (started) {
         connection.AddPending();
     } else {
+        int updating = kUpdating;
+        m_status.compare_exchange_strong(updating, previousStatus);
         m_lastError.store(kNotEnoughMemory);
         WriteNumberNow(kLastError, kNotEnoughMemory);
         connection.AddFailed(this);
     }
     RefreshStatusRow();
-    return m_lastError.load() == 0;
+    return started;
 }
 
 bool CData::PrepareUpdate(std::wstring_view detectedAddress, bool force)
@@ -358,6 +364,9 @@ void CData::OnResult(int result)
 {
     if (m_services)
         m_services->GetUpdateQueue().TakeFinished(this);
+    // The next waiting item starts first: its worker's start (slow under
+    // Wine) then overlaps this item's bookkeeping, which writes the registry.
+    StartQueued();
     JoinWorker();
     const Result recorded = InterpretResult(result);
     m_status.store(recorded.status);
@@ -376,6 +385,11 @@ void CData::OnResult(int result)
 void CData::Finish()
 {
     FinishOwn();
+    StartQueued();
+}
+
+void CData::StartQueued()
+{
     if (!m_services)
         return;
     // Start the next waiting item; one that cannot start finishes at once.

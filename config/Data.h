@@ -10,10 +10,10 @@
 //     five workers run already (CUpdateQueue).
 //   DoUpdate      (worker thread, each kind of item) sends the update and
 //     ends with PostResult (status 1..26, negated to put the item on hold).
-//   OnResult      (on the completion message) records status, hold and the
-//     published address, then Finish: "LastError", the log line,
-//     statistics, the connection's bookkeeping, the status row, and the
-//     start of the next queued item.
+//   OnResult      (on the completion message) starts the next queued item,
+//     records status, hold and the published address, then Finish:
+//     "LastError", the log line, statistics, the connection's bookkeeping,
+//     the status row (and the next queued item, when one may still start).
 //
 // A worker touches only its own item; the fields it shares with the main
 // thread (status, last error, cancel flag) are atomic. Deleting an item
@@ -144,6 +144,9 @@ private:
     void WriteTimeNow(const wchar_t* name, const SYSTEMTIME& time) const;
     // Finish without starting the next queued item.
     void FinishOwn();
+    // Starts waiting items while fewer than five workers run; one that
+    // cannot start finishes at once.
+    void StartQueued();
     void JoinWorker();
 
     item_rules::Binding m_binding;

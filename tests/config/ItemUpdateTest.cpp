@@ -94,6 +94,49 @@ TEST_F(ItemUpdate, FiveWorkersRunAndTheRestWaitInOrder)
     EXPECT_EQ(m_services.log[0].text, L"'host.item3': 81.2.3.4. Update succeeded.");
 }
 
+// A worker that is done before StartUpdate returns: the fastest a
+// scheduler may run it.
+class InstantData : public ScriptedData {
+public:
+    using ScriptedData::ScriptedData;
+    int DoUpdate() override
+    {
+        ScriptedData::DoUpdate();
+        {
+            std::lock_guard guard(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        return 0;
+    }
+    bool StartUpdate() override
+    {
+        m_done = false;
+        const bool started = ScriptedData::StartUpdate();
+        std::unique_lock guard(m_lock);
+        m_wake.wait(guard, [this] { return m_done; });
+        return started;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_done = false;
+};
+
+TEST_F(ItemUpdate, WorkerThatEndsAtOnceKeepsItsError)
+{
+    auto* item = static_cast<InstantData*>(
+        m_account->AppendChild(std::make_unique<InstantData>(m_account, L"instant")));
+    item->result = kConnectionFailed;
+    item->error = 10061;
+    ASSERT_TRUE(item->BeginUpdate(m_lan, false)) << "the update started";
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(item->GetStatus(), kConnectionFailed);
+    EXPECT_EQ(item->GetLastError(), 10061u);
+    EXPECT_EQ(CRegistry::ReadNumber(KeyOf(item), L"LastError", 0), 10061u);
+}
+
 TEST_F(ItemUpdate, ResultsAreRecordedAndStoredAtOnce)
 {
     m_services.debug = true;
