@@ -58,15 +58,18 @@ LSTATUS CreateChild(HKEY parent, std::wstring_view path, REGSAM access, UniqueRe
 }
 
 // The key subKey (empty: the program key itself) below the program key of
-// root; empty when it cannot be opened. A writable key is created when missing.
+// root; empty when it cannot be opened. A writable key is created when missing,
+// with the program key above it. One call for the whole path: every value
+// the updates record goes through here, and each call of the registry is a
+// round trip to the server under Wine.
 UniqueRegKey OpenKey(HKEY root, std::wstring_view subKey, bool writable)
 {
-    UniqueRegKey program = CRegistry::OpenProgramKey(root, writable);
+    const std::wstring path = JoinPath(JoinPath(L"Software\\" + g_company, kProgramName), subKey);
     UniqueRegKey key;
-    if (writable && program)
-        CreateChild(program.get(), subKey, KEY_READ | KEY_WRITE, key);
-    else if (program)
-        OpenChild(program.get(), subKey, KEY_READ, key);
+    if (writable)
+        CreateChild(root, path, KEY_READ | KEY_WRITE, key);
+    else
+        OpenChild(root, path, KEY_READ, key);
     return key;
 }
 

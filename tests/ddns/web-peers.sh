@@ -4,7 +4,8 @@
 #   web-peers.sh stop DIR    stops it by the process id kept in DIR
 # One nginx answers over HTTP and over HTTPS (a self-signed certificate for
 # "localhost") as a fictional update service: fixed answers, HTTP statuses,
-# a slow answer, meta-tag answers, a challenge and Basic authentication.
+# a slow answer, meta-tag answers, a challenge and Basic authentication;
+# and an answer after 20 ms for bench/ddns-pass.sh.
 # A socat peer answers with the status 408, which nginx does not send.
 set -euo pipefail
 
@@ -68,6 +69,7 @@ http {
     location /nic/s404 { return 404; }
     location /nic/s500 { return 500; }
     location /nic/slow { echo_sleep 4; echo "good"; }
+    location /nic/delayed { echo_sleep 0.02; echo "good"; }
     location /nic/meta { echo '<html><head><meta name="status" content="good 1.2.3.4"></head><body>nochg</body></html>'; }
     location /nic/nometa { echo '<html><head><title>good</title></head></html>'; }
     location /nic/challenge { echo \$challenge_answer; }
