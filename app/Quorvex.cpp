@@ -20,6 +20,7 @@
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "ddns/PluginCatalog.h"
+#include "app/ProxyOptions.h"
 #include "ddns/ProxySocket.h"
 #include "ui/resource.h"
 #include "util/Folders.h"
@@ -607,13 +608,7 @@ void CQuorvex::ApplyOptions()
     }
 
     m_options.ApplyBounds();
-    ProxySettings proxy;
-    proxy.type = static_cast<ProxyType>(m_options.proxyType);
-    proxy.server = m_options.proxyServer;
-    proxy.port = static_cast<uint16_t>(m_options.proxyPort);
-    proxy.userName = m_options.proxyUserName;
-    proxy.password = m_options.proxyPassword;
-    CProxySocket::SetProxySettings(proxy);
+    CProxySocket::SetProxySettings(ProxySettingsFromOptions(m_options));
     m_connections->SetRetryOptions(m_options.failureLimited != 0, m_options.failureAttempts,
                                    m_options.failureDelay);
     ApplyTimerRules();

@@ -4,15 +4,18 @@
 // and a fictional scripted TCP service (peers.sh).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "app/ProxyOptions.h"
 #include "config/Registry.h"
 #include "ddns/DdnsAccount.h"
 #include "ddns/DdnsService.h"
 #include "ddns/HttpHost.h"
+#include "ddns/ProxySocket.h"
 #include "ddns/WsHost.h"
 #include "tests/ddns/HostFixture.h"
 #include "tests/ddns/PeersFile.h"
@@ -359,6 +362,106 @@ TEST_F(ScriptHostUpdate, RefusedLoginEndsTheDialogue)
     static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
     EXPECT_EQ(Update(host), kNotCompleted);
     EXPECT_EQ(host->GetErrorText(), L"ERR bad login\r\n");
+}
+
+// The same dialogue through danted, with the proxy set as the engine sets
+// it from the options.
+class ProxiedScriptHostUpdate : public ScriptHostUpdate {
+protected:
+    void TearDown() override { CProxySocket::SetProxySettings({}); }
+
+    void UseProxyOptions(uint32_t type, const std::string& port, const std::wstring& user,
+                         const std::wstring& password)
+    {
+        CQxOptions options;
+        options.proxyType = type;
+        options.proxyServer = L"127.0.0.1";
+        options.proxyPort = static_cast<uint32_t>(std::stoul(m_tcp.at(port)));
+        options.proxyUserName = user;
+        options.proxyPassword = password;
+        CProxySocket::SetProxySettings(ProxySettingsFromOptions(options));
+    }
+    std::wstring ProxyUser() const { return Wide(m_tcp.at("user")); }
+    std::wstring ProxyPassword() const { return Wide(m_tcp.at("password")); }
+    static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    // Connections danted made to the update server so far.
+    int ProxiedConnections() const
+    {
+        std::ifstream log(std::string(QX_DDNS_PEERS_DIR) + "/danted.out");
+        const std::string target = "127.0.0.1." + m_tcp.at("update");
+        std::string line;
+        int count = 0;
+        while (std::getline(log, line)) {
+            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+                line.pop_back();
+            count += line.find("tcp/connect") != std::string::npos && line.ends_with(" " + target);
+        }
+        return count;
+    }
+    CHost* MakeAliceHost()
+    {
+        CHost* host = MakeScriptHost(L"s3cret");
+        if (host)
+            static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
+        return host;
+    }
+};
+
+TEST_F(ProxiedScriptHostUpdate, DialogueThroughTheProxy)
+{
+    struct Row {
+        const char* name;
+        uint32_t optionType;
+        bool credentials;
+        ProxyType used;
+    } rows[] = {
+        {"SOCKS 4", CQxOptions::kProxyAnonymous, false, ProxyType::Socks4},
+        // Without credentials a SOCKS 5 proxy is asked as SOCKS 4.
+        {"SOCKS 5 without credentials", CQxOptions::kProxyWithLogin, false, ProxyType::Socks4},
+        {"SOCKS 5 with user name and password", CQxOptions::kProxyWithLogin, true, ProxyType::Socks5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseProxyOptions(row.optionType, "socks", row.credentials ? ProxyUser() : L"",
+                        row.credentials ? ProxyPassword() : L"");
+        EXPECT_EQ(CProxySocket::GetProxySettings().type, row.used);
+        CHost* host = MakeAliceHost();
+        ASSERT_NE(host, nullptr);
+        const int before = ProxiedConnections();
+        EXPECT_EQ(Update(host), kUpToDate);
+        EXPECT_EQ(host->GetLastError(), 0u);
+        EXPECT_EQ(static_cast<CWsHost*>(host)->GetLastReply(), L"good home 81.2.3.4\r\n");
+        EXPECT_EQ(ProxiedConnections(), before + 1) << "the dialogue went through danted";
+    }
+}
+
+TEST_F(ProxiedScriptHostUpdate, RefusingProxyFailsTheConnection)
+{
+    struct Row {
+        const char* name;
+        uint32_t optionType;
+        std::string peer;
+        std::wstring password;
+    } rows[] = {
+        {"wrong SOCKS 5 password", CQxOptions::kProxyWithLogin, "socks", L"wrong password"},
+        {"SOCKS 4 request rejected", CQxOptions::kProxyAnonymous, "reject4", L""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseProxyOptions(row.optionType, row.peer, row.password.empty() ? L"" : ProxyUser(), row.password);
+        CHost* host = MakeAliceHost();
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(Update(host), kConnectionFailed);
+        EXPECT_FALSE(host->IsOnHold());
+        EXPECT_EQ(host->GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(host->GetStatusText(), L"Connection failed");
+        // No reply came: the status sheet shows the system's text.
+        const std::wstring error = host->GetErrorText();
+        EXPECT_GT(error.size(), 4u) << "a message before the number";
+        EXPECT_EQ(error.substr(error.size() - 4), L" (5)") << testing::PrintToString(error);
+        EXPECT_TRUE(lan.IsFailed(host));
+    }
 }
 
 }  // namespace

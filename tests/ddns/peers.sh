@@ -54,6 +54,7 @@ client pass {
 }
 socks pass {
   from: 127.0.0.0/8 to: 127.0.0.0/8
+  log: connect
 }
 socks block {
   from: 0.0.0.0/0 to: 0.0.0.0/0
