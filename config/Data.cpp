@@ -287,18 +287,24 @@ bool CData::BeginUpdate(CItemConnection& connection, bool force)
         RefreshStatusRow();
         return false;
     }
-    if (StartUpdate()) {
-        m_status.store(kUpdating);
-        m_lastError.store(0);
-        m_cancelRequested.store(false);
+    // The state of a running update is set before its worker starts: a
+    // worker that ends at once must not have its result overwritten.
+    const int previousStatus = m_status.load();
+    m_status.store(kUpdating);
+    m_lastError.store(0);
+    m_cancelRequested.store(false);
+    const bool started = StartUpdate();
+    if (started) {
         connection.AddPending();
     } else {
+        if (m_status.load() == kUpdating)
+            m_status.store(previousStatus);
         m_lastError.store(kNotEnoughMemory);
         WriteNumberNow(kLastError, kNotEnoughMemory);
         connection.AddFailed(this);
     }
     RefreshStatusRow();
-    return m_lastError.load() == 0;
+    return started;
 }
 
 bool CData::PrepareUpdate(std::wstring_view detectedAddress, bool force)

@@ -115,6 +115,7 @@ public:
     const std::wstring& GetLastUpdatedAddress() const { return m_lastUpdatedAddress; }
     void SetLastUpdatedAddress(std::wstring address) { m_lastUpdatedAddress = std::move(address); }
     item_rules::AddressSettings& GetAddressSettings() { return m_addresses; }
+    const item_rules::AddressSettings& GetAddressSettings() const { return m_addresses; }
     const item_rules::Statistics& GetStatistics() const { return m_stats; }
     void SetStatistics(item_rules::Statistics stats) { m_stats = stats; }
     const SYSTEMTIME& GetLastUpdateTime() const { return m_lastUpdateTime; }
