@@ -280,10 +280,11 @@ TEST_F(Zone, ConnectionFailures)
         CZone* zone = AddZone(account, L"example.org", L"web");
         ASSERT_TRUE(Update(zone));
         EXPECT_EQ(zone->GetStatus(), kConnectionFailed);
-        if (c.error != 0)
+        if (c.error != 0) {
             EXPECT_EQ(zone->GetLastError(), c.error);
-        else
+        } else {
             EXPECT_NE(zone->GetLastError(), 0u);
+        }
     }
     EXPECT_EQ(server.Connections(), 0);
 }
