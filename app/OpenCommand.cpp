@@ -1,19 +1,7 @@
 #include "app/OpenCommand.h"
 
-namespace {
+#include "util/Trim.h"
 
-constexpr std::wstring_view kBlanks = L" \t";
-
-std::wstring_view Trim(std::wstring_view text)
-{
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::wstring_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 std::wstring CommandWithoutFileArgument(std::wstring_view command)
 {
@@ -23,5 +11,5 @@ std::wstring CommandWithoutFileArgument(std::wstring_view command)
             --cut;
         command = command.substr(0, cut);
     }
-    return std::wstring(Trim(command));
+    return std::wstring(text::Trim(command, text::kBlanks));
 }

@@ -20,6 +20,7 @@
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "ddns/PluginCatalog.h"
+#include "ddns/ProxySocket.h"
 #include "ui/resource.h"
 #include "util/Folders.h"
 #include "util/FormatText.h"
@@ -164,6 +165,7 @@ CQuorvex::CQuorvex()
       m_cycle(std::make_unique<CUpdateCycle>(*this)),
       m_timers(*this),
       m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_ddnsEnvironment(*this),
       m_profile(std::make_unique<CProfile>(this)),
       m_statusTextId(IDS_STATUS_OFFLINE)
 {
@@ -605,6 +607,13 @@ void CQuorvex::ApplyOptions()
     }
 
     m_options.ApplyBounds();
+    ProxySettings proxy;
+    proxy.type = static_cast<ProxyType>(m_options.proxyType);
+    proxy.server = m_options.proxyServer;
+    proxy.port = static_cast<uint16_t>(m_options.proxyPort);
+    proxy.userName = m_options.proxyUserName;
+    proxy.password = m_options.proxyPassword;
+    CProxySocket::SetProxySettings(proxy);
     m_connections->SetRetryOptions(m_options.failureLimited != 0, m_options.failureAttempts,
                                    m_options.failureDelay);
     ApplyTimerRules();
@@ -832,7 +841,7 @@ SYSTEMTIME CQuorvex::Now() const
 
 std::unique_ptr<CServers> CQuorvex::CreateServers(int type, CItem* parent)
 {
-    return CreateServerList(type, parent);
+    return CreateServerList(type, parent, &m_ddnsEnvironment);
 }
 
 void CQuorvex::OnEngineTimer(CQxTimer* timer)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ConnectionSet.h"
+#include "app/EngineDdnsEnvironment.h"
 #include "app/QxEngineTimerSink.h"
 #include "app/QxOptions.h"
 #include "app/QxTimerList.h"
@@ -156,6 +157,7 @@ public:
     const std::wstring& GetProgramDirectory() const { return m_programDirectory; }
     const std::wstring& GetCacheDirectory() const { return m_cacheDirectory; }
     const std::wstring& GetUserAgent() const { return m_userAgent; }
+    const FileVersion& GetVersion() const { return m_version; }
     const FileVersion& GetPluginSetVersion() const { return m_pluginSetVersion; }
     const std::wstring& GetPluginSetTimeStamp() const { return m_pluginSetTimeStamp; }
     const FileVersion& GetRoutersVersion() const { return m_routersVersion; }
@@ -198,9 +200,10 @@ private:
     CQxOptions m_options;
     std::vector<std::wstring> m_reportAddresses;
 
-    // The configuration tree. The queue is declared first: items leave it
-    // when they are deleted.
+    // The configuration tree. The queue and the services' environment are
+    // declared first: items use them until they are deleted.
     CUpdateQueue m_updateQueue;
+    CEngineDdnsEnvironment m_ddnsEnvironment;
     std::unique_ptr<CProfile> m_profile;
     CIdentity* m_currentIdentity = nullptr;
     // The name that made the last import fail (for its message).

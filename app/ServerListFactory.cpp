@@ -6,13 +6,13 @@
 #include "targets/LdapServers.h"
 #include "targets/SmtpServers.h"
 
-std::unique_ptr<CServers> CreateServerList(int type, CItem* parent)
+std::unique_ptr<CServers> CreateServerList(int type, CItem* parent, IDdnsEnvironment* ddnsEnvironment)
 {
     switch (type) {
     case CDnsServers::kType:
         return std::make_unique<CDnsServers>(parent);
     case CDdnsServices::kType:
-        return std::make_unique<CDdnsServices>(parent);
+        return std::make_unique<CDdnsServices>(parent, ddnsEnvironment);
     case CFtpServers::kType:
         return std::make_unique<CFtpServers>(parent);
     case CLdapServers::kType:

@@ -4,6 +4,7 @@
 
 #include "util/NoCase.h"
 #include "util/Utf.h"
+#include "util/Trim.h"
 
 namespace {
 
@@ -11,22 +12,9 @@ constexpr std::wstring_view kBlanks = L" \t";
 constexpr std::wstring_view kLeadingWhiteSpace = L" \t\v\f\r";
 constexpr std::wstring_view kValueTrim = L" \t'\"";
 
-std::wstring_view TrimLeft(std::wstring_view text, std::wstring_view chars)
-{
-    const size_t first = text.find_first_not_of(chars);
-    return first == std::wstring_view::npos ? std::wstring_view{} : text.substr(first);
-}
-
-std::wstring_view TrimRight(std::wstring_view text, std::wstring_view chars)
-{
-    const size_t last = text.find_last_not_of(chars);
-    return last == std::wstring_view::npos ? std::wstring_view{} : text.substr(0, last + 1);
-}
-
-std::wstring_view Trim(std::wstring_view text, std::wstring_view chars)
-{
-    return TrimRight(TrimLeft(text, chars), chars);
-}
+using text::Trim;
+using text::TrimLeft;
+using text::TrimRight;
 
 bool NeedsQuotes(std::wstring_view value)
 {

@@ -4,6 +4,7 @@
 #include "ddns/ScriptExpander.h"
 #include "ddns/ScriptHost.h"
 #include "util/SecretMask.h"
+#include "util/Trim.h"
 
 namespace {
 
@@ -14,18 +15,9 @@ constexpr uint32_t kNotConnected = 10057;
 constexpr uint32_t kTimedOutError = 10060;
 constexpr uint32_t kRefused = 10061;
 
-bool IsSpace(wchar_t c)
-{
-    return c == L' ' || (c >= L'\t' && c <= L'\r');
-}
-
 std::wstring_view TrimSpace(std::wstring_view text)
 {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return text::Trim(text, L" \t\n\v\f\r");
 }
 
 // A reply for the debug output: without its line end.

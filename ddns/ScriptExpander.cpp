@@ -6,16 +6,12 @@
 #include "util/NoCase.h"
 #include "util/SecretMask.h"
 #include "util/Sha2.h"
+#include "util/Trim.h"
 
 namespace {
 
 // Arguments nest; deeper calls than this are left as text.
 constexpr int kMaxNesting = 32;
-
-bool IsBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
-}
 
 bool IsNameChar(wchar_t c)
 {
@@ -28,14 +24,7 @@ bool IsSecretKind(int kind)
     return kind == param_kind::kPassword || kind == param_kind::kPasswordHash || kind == param_kind::kMd5Password;
 }
 
-std::wstring_view Trim(std::wstring_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using text::Trim;
 
 }  // namespace
 

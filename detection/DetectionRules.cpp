@@ -1,4 +1,5 @@
 #include "detection/DetectionRules.h"
+#include "util/Trim.h"
 
 #include <algorithm>
 #include <array>
@@ -14,14 +15,7 @@ bool IsBlank(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
-std::wstring_view Trim(std::wstring_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using text::Trim;
 
 std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view with)
 {

@@ -27,15 +27,15 @@ TEST(ServerListFactory, BuildsTheFiveListsInTypeOrder)
         {5, L"SMTP Servers", L"SMTP", L"SMTP Servers"},
     };
     for (const Row& row : rows) {
-        std::unique_ptr<CServers> list = CreateServerList(row.type, nullptr);
+        std::unique_ptr<CServers> list = CreateServerList(row.type, nullptr, nullptr);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetServerType(), row.type);
         EXPECT_STREQ(list->GetKeyName(), row.key);
         EXPECT_STREQ(list->GetFileSuffix(), row.suffix);
         EXPECT_EQ(list->GetName(), row.name);
     }
-    EXPECT_EQ(CreateServerList(0, nullptr), nullptr);
-    EXPECT_EQ(CreateServerList(6, nullptr), nullptr);
+    EXPECT_EQ(CreateServerList(0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateServerList(6, nullptr, nullptr), nullptr);
 }
 
 // The lists cannot create their children yet: whatever is stored under them
@@ -44,7 +44,7 @@ TEST(ServerListFactory, StoredChildrenSurviveTheListsOfThisBuild)
 {
     RegistryScope registry;
     FakeServices services;
-    services.factory = CreateServerList;
+    services.factory = [](int type, CItem* parent) { return CreateServerList(type, parent, nullptr); };
     const wchar_t* host = L"Identities\\Home\\Dynamic DNS Services\\ExampleDNS\\user1\\home.example.com";
     ASSERT_TRUE(CRegistry::WriteString(host, L"Connectoid", L"LAN"));
     ASSERT_TRUE(CRegistry::WritePassword(L"Identities\\Home\\Dynamic DNS Services\\ExampleDNS\\user1", L"pw"));

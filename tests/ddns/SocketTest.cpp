@@ -14,18 +14,13 @@
 #include <map>
 #include <thread>
 
+#include "tests/ddns/PeersFile.h"
+
 namespace {
 
 std::map<std::string, std::string> ReadPeers()
 {
-    std::map<std::string, std::string> peers;
-    std::ifstream in(QX_DDNS_PEERS_FILE);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const size_t eq = line.find('='); eq != std::string::npos)
-            peers[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return peers;
+    return ReadPeersFile(QX_DDNS_PEERS_FILE);
 }
 
 class SocketTest : public testing::Test {

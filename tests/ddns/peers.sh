@@ -14,25 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 socks_user=qxsocks
 socks_password='Pr0xy-pass'
 
-free_port() {
-  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
-}
-
-# start NAME COMMAND...: runs a peer in its own process group.
-start() {
-  local name=$1; shift
-  setsid "$@" >"$dir/$name.log" 2>&1 </dev/null &
-  echo $! >"$dir/$name.pid"
-}
-
-wait_port() {
-  for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
-    sleep 0.05
-  done
-  echo "peer on port $1 did not start" >&2
-  return 1
-}
+. "$here/peer-lib.sh"
 
 case $cmd in
 start)
@@ -101,14 +83,6 @@ password=$socks_password
 PORTS
   ;;
 stop)
-  [ -d "$dir" ] || exit 0
-  for f in "$dir"/*.pid; do
-    [ -e "$f" ] || continue
-    [ "$f" = "$dir/danted.real.pid" ] && continue
-    pid=$(cat "$f")
-    kill -TERM -- "-$pid" 2>/dev/null || true
-    rm -f "$f"
-  done
-  rm -f "$dir/ports"
+  stop_all
   ;;
 esac

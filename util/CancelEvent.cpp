@@ -1,4 +1,4 @@
-#include "app/CancelEvent.h"
+#include "util/CancelEvent.h"
 
 #include <system_error>
 

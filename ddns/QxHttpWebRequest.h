@@ -1,0 +1,49 @@
+#pragma once
+// An HTTP(S) GET request with optional headers that reads the answer's
+// body and, when asked to, sends again past certificate errors.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ddns/QxWebRequest.h"
+
+class CQxHttpWebRequest : public CQxWebRequest {
+public:
+    // The body is read up to its announced length, or this much when no
+    // length is announced; a larger announced length is cut to kMaxBody.
+    static constexpr size_t kDefaultBody = 40960;
+    static constexpr size_t kMaxBody = 1024 * 1024;
+    // Reload, no cache write, keep-alive, no cookies, no automatic
+    // authentication, no user interface, no-cache pragma.
+    static constexpr DWORD kUpdateFlags = 0x844C0300;
+
+    // Empties the body and runs the request. A body read that fails counts
+    // as a failed request.
+    bool Send(const std::wstring& url, const std::wstring& headers, DWORD flags, bool readBody,
+              bool ignoreCertificateErrors);
+
+    // The HTTP status of the last answer; 0 when none arrived.
+    int GetStatusCode() const { return m_statusCode; }
+    const std::vector<uint8_t>& GetBody() const { return m_body; }
+    void ClearBody() { m_body.clear(); }
+    // The body decoded as UTF-8.
+    std::wstring DecodeBody() const;
+    // Writes the body to a new file (others may read it meanwhile).
+    bool SaveBody(const std::wstring& path) const;
+    // The content of the named meta tag of the body.
+    bool FindMetaContent(const std::wstring& name, std::wstring& content) const;
+
+protected:
+    DWORD Run() override;
+
+private:
+    DWORD ReadBody(HINTERNET request);
+
+    std::wstring m_url;
+    std::wstring m_headers;
+    bool m_readBody = false;
+    bool m_ignoreCertificateErrors = false;
+    int m_statusCode = 0;
+    std::vector<uint8_t> m_body;
+};

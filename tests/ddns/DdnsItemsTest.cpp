@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include "config/IniFile.h"
+#include "config/Registry.h"
+#include "ddns/DdnsAccount.h"
+#include "ddns/DdnsService.h"
+#include "ddns/DdnsServices.h"
+#include "ddns/HttpHost.h"
+#include "ddns/WsHost.h"
+#include "tests/ddns/HostFixture.h"
+#include "util/Md5.h"
+
+using namespace host_test;
+
+namespace {
+
+constexpr wchar_t kList[] = L"Identities\\Default\\Dynamic DNS Services";
+
+class DdnsItems : public testing::Test {
+protected:
+    DdnsItems()
+    {
+        environment.WritePlugin(L"fictional.dns",
+                                HttpPlugin(L"Fictional", L"http://localhost/nic",
+                                           L"Description=Fictional Dynamic DNS\nMaxHostNames=2\n",
+                                           L"[Dynamic-Common]\nhost=%hostname\nnote=hello,string\n"
+                                           L"count=12,number\nwild=*on|off,boolean\nmx=%ipaddr,cname\n"
+                                           L"[Static-Common]\nrecord=,string\n"));
+        environment.WritePlugin(L"renamed.dns", HttpPlugin(L"New Name,Old Name", L"http://localhost/new"));
+        environment.WritePlugin(L"script.dns",
+                                L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Scripted\n"
+                                L"WebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\n"
+                                L"[Dynamic]\nServer=127.0.0.1\nPort=1\nScript=HELLO<cr>,OK\n"
+                                L"[Domains]\n*owndomain=dynamic\n");
+        CRegistry::WriteString(L"Identities", L"", L"Default");
+    }
+
+    CDdnsAccount* AddAccount(const std::wstring& service, const std::wstring& name)
+    {
+        CDdnsService* found = tree.List()->FindService(service);
+        if (!found)
+            found = tree.List()->AddService(service, L"");
+        if (!found)
+            return nullptr;
+        auto account = std::make_unique<CDdnsAccount>(found, name);
+        account->SetLogin(L"alice");
+        account->SetPassword(L"s3cret");
+        return static_cast<CDdnsAccount*>(found->AppendChild(std::move(account)));
+    }
+
+    CHost* AddHost(CDdnsAccount* account, const std::wstring& name, const std::wstring& hostName,
+                   const std::wstring& domain)
+    {
+        std::unique_ptr<CHost> host = account->CreateHost(name);
+        host->SetHostName(hostName);
+        host->SetDomain(domain);
+        host->NormalizeDomain();
+        return static_cast<CHost*>(account->AppendChild(std::move(host)));
+    }
+
+    static std::wstring Variable(CHost* host, int kind, PasswordTransform transform = PasswordTransform::Plain)
+    {
+        std::wstring value;
+        EXPECT_TRUE(host->ResolveVariable(kind, transform, value)) << "kind " << kind;
+        return value;
+    }
+
+    FakeEnvironment environment;
+    DdnsTree tree{environment};
+};
+
+TEST_F(DdnsItems, ServicesComeFromTheirPluginFiles)
+{
+    CDdnsServices* list = tree.List();
+    EXPECT_TRUE(list->IsAvailable());
+    EXPECT_EQ(list->GetChildCount(), 0u);  // only stored services are made at load
+    CDdnsService* service = list->AddService(L"Fictional", L"");
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->GetFileName(), L"fictional.dns");
+    EXPECT_EQ(service->GetName(), L"Fictional Dynamic DNS");
+    EXPECT_EQ(list->AddService(L"No Such Service", L""), nullptr);
+    EXPECT_EQ(list->AddService(L"", L"..\\fictional.dns"), nullptr);  // a bare file name only
+
+    list->LoadAllServices();
+    EXPECT_EQ(list->GetChildCount(), 3u);
+    EXPECT_NE(list->FindService(L"new name"), nullptr);
+    AddAccount(L"Scripted", L"user");
+    list->UnloadUnusedServices();
+    ASSERT_EQ(list->GetChildCount(), 1u);
+    EXPECT_EQ(list->GetChild(0)->GetLiteralName(), L"Scripted");
+}
+
+TEST_F(DdnsItems, ListWithoutEnvironmentOrPluginsIsNotAvailable)
+{
+    CDdnsServices bare(nullptr, nullptr);
+    EXPECT_FALSE(bare.IsAvailable());
+    EXPECT_EQ(bare.AddService(L"Fictional", L""), nullptr);
+    std::filesystem::remove_all(environment.PluginFolder());
+    std::filesystem::create_directories(environment.PluginFolder());
+    EXPECT_FALSE(tree.List()->IsAvailable());
+}
+
+TEST_F(DdnsItems, AccountsMakeHostsOfTheServicesTransport)
+{
+    CDdnsAccount* http = AddAccount(L"Fictional", L"user");
+    CDdnsAccount* script = AddAccount(L"Scripted", L"user");
+    ASSERT_TRUE(http && script);
+    EXPECT_NE(dynamic_cast<CHttpHost*>(http->CreateHost(L"a").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CWsHost*>(script->CreateHost(L"a").get()), nullptr);
+
+    // The new host carries the service's user settings with their defaults.
+    std::unique_ptr<CHost> host = http->CreateHost(L"a");
+    ASSERT_EQ(host->GetSettings().size(), 4u);
+    EXPECT_EQ(host->GetSettings()[0].name, L"note");
+    EXPECT_EQ(host->GetSettings()[2].value, L"on");
+
+    // MaxHostNames 2.
+    EXPECT_TRUE(http->CanAddChild());
+    AddHost(http, L"one", L"one", L"fictional.test");
+    AddHost(http, L"two", L"two", L"fictional.test");
+    EXPECT_FALSE(http->CanAddChild());
+    EXPECT_TRUE(script->CanAddChild());  // no limit
+}
+
+TEST_F(DdnsItems, HostsBeyondTheLimitStayStoredButAreNotLoaded)
+{
+    const std::wstring account = std::wstring(kList) + L"\\Fictional\\user";
+    CRegistry::WriteString(std::wstring(kList) + L"\\Fictional", L"FileName", L"fictional.dns");
+    CRegistry::WriteString(account, L"Login", L"alice");
+    for (const wchar_t* name : {L"a", L"b", L"c"})
+        CRegistry::WriteString(account + L"\\" + name, L"HostName", name);
+
+    tree.Reload();
+    CDdnsService* service = tree.List()->FindService(L"Fictional");
+    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service->GetChildCount(), 1u);
+    EXPECT_EQ(service->GetChild(0)->GetChildCount(), 2u);
+
+    ASSERT_TRUE(tree.profile->SaveIdentities());
+    EXPECT_EQ(CRegistry::EnumSubKeys(account).size(), 3u);
+    EXPECT_EQ(CRegistry::ReadString(account + L"\\c", L"HostName", L""), L"c");
+}
+
+TEST_F(DdnsItems, StoredServiceWithoutPluginIsKeptAsStored)
+{
+    const std::wstring gone = std::wstring(kList) + L"\\Gone Service";
+    CRegistry::WriteString(gone, L"FileName", L"gone.dns");
+    CRegistry::WriteString(gone + L"\\user", L"Login", L"bob");
+    tree.Reload();
+    EXPECT_EQ(tree.List()->GetChildCount(), 0u);
+    ASSERT_TRUE(tree.profile->SaveIdentities());
+    EXPECT_EQ(CRegistry::ReadString(gone + L"\\user", L"Login", L""), L"bob");
+}
+
+TEST_F(DdnsItems, RenamedServiceMovesItsOldKeyOnce)
+{
+    const std::wstring old = std::wstring(kList) + L"\\Old Name";
+    CRegistry::WriteString(old + L"\\user", L"Login", L"carol");
+    CRegistry::WriteString(old + L"\\user\\home", L"HostName", L"home");
+    tree.Reload();
+    CDdnsService* service = tree.List()->FindService(L"New Name");
+    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service->GetChildCount(), 1u);
+    EXPECT_EQ(static_cast<CDdnsAccount*>(service->GetChild(0))->GetLogin(), L"carol");
+    EXPECT_FALSE(CRegistry::SubKeyExists(kList, L"Old Name"));
+    EXPECT_EQ(CRegistry::ReadString(std::wstring(kList) + L"\\New Name", L"FileName", L""), L"renamed.dns");
+}
+
+TEST_F(DdnsItems, HostValuesAndSettingsSurviveRegistryFileAndCopy)
+{
+    CDdnsAccount* account = AddAccount(L"Fictional", L"user");
+    CHost* host = AddHost(account, L"Home", L"home", L"fictional.test");
+    host->GetAddressSettings().alternateAddress = L"198.51.100.1";
+    host->GetAddressSettings().alternatePort = 8080;
+    host->GetAddressSettings().defaultPort = 80;
+    host->GetSettings()[0].value = L"changed";  // note
+    host->GetSettings()[1].value = L"42";       // count
+    host->GetSettings()[2].value = L"off";      // wild
+    ASSERT_TRUE(tree.profile->SaveIdentities());
+    const std::wstring key = std::wstring(kList) + L"\\Fictional\\user\\Home";
+    EXPECT_EQ(CRegistry::ReadNumber(key + L"\\Parameters", L"count", 0), 42u);
+    EXPECT_EQ(CRegistry::ReadNumber(key + L"\\Parameters", L"wild", 9), 0u);
+    EXPECT_EQ(CRegistry::ReadString(key + L"\\Parameters", L"mx", L""), L"%ipaddr");
+
+    auto check = [](CHost* loaded) {
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetHostName(), L"home");
+        EXPECT_EQ(loaded->GetDomain(), L"fictional.test");
+        EXPECT_EQ(loaded->GetDisplayName(), L"home.fictional.test");
+        EXPECT_TRUE(loaded->IsSelectable());
+        EXPECT_EQ(loaded->GetAddressSettings().alternateAddress, L"198.51.100.1");
+        EXPECT_EQ(loaded->GetAddressSettings().alternatePort, 8080u);
+        EXPECT_EQ(loaded->GetAddressSettings().defaultPort, 80u);
+        ASSERT_EQ(loaded->GetSettings().size(), 4u);
+        EXPECT_EQ(loaded->GetSettings()[0].value, L"changed");
+        EXPECT_EQ(loaded->GetSettings()[1].value, L"42");
+        EXPECT_EQ(loaded->GetSettings()[2].value, L"off");
+    };
+    auto find = [](CIdentity* identity) -> CHost* {
+        auto* list = static_cast<CDdnsServices*>(identity->GetList(CDdnsServices::kType));
+        CDdnsService* service = list->FindService(L"Fictional");
+        if (!service || service->GetChildCount() != 1)
+            return nullptr;
+        return static_cast<CHost*>(service->GetChild(0)->FindChild(L"home"));
+    };
+
+    // Registry.
+    tree.Reload();
+    check(find(tree.Identity()));
+    EXPECT_TRUE(find(tree.Identity())->IsResolvePending());
+
+    // Configuration file, into a registry that has nothing.
+    CIniFile file;
+    tree.profile->ExportIdentities(file);
+    EXPECT_EQ(file.GetString(L"Default\\DDNS", L"0", L""), L"Fictional");
+    EXPECT_EQ(file.GetString(L"Default\\DDNS\\Fictional", L"FileName", L""), L"fictional.dns");
+    EXPECT_EQ(file.GetString(L"Default\\DDNS\\Fictional\\user\\Home\\Parameters", L"note", L""), L"changed");
+    tree.registry.Clear();
+    CRegistry::WriteString(L"Identities", L"", L"Default");
+    tree.profile = std::make_unique<CProfile>(&tree.services);
+    std::wstring badName;
+    ASSERT_EQ(tree.profile->ImportIdentities(file, badName), 0u);
+    tree.Reload();
+    check(find(tree.Identity()));
+
+    // Binary copy of the identity.
+    CIdentity* copy = tree.profile->DuplicateIdentity(*tree.Identity());
+    ASSERT_NE(copy, nullptr);
+    check(find(copy));
+}
+
+TEST_F(DdnsItems, LoadedDomainIsFittedToTheService)
+{
+    const std::wstring account = std::wstring(kList) + L"\\Fictional\\user";
+    CRegistry::WriteString(std::wstring(kList) + L"\\Fictional", L"FileName", L"fictional.dns");
+    CRegistry::WriteString(account + L"\\moved", L"HostName", L"home");
+    CRegistry::WriteString(account + L"\\moved", L"Domain", L"gone.test");
+    CRegistry::WriteString(account + L"\\static", L"HostName", L"x.static.fictional.test");
+    CRegistry::WriteString(account + L"\\static", L"Domain", L"static.fictional.test");
+    tree.Reload();
+    CItem* user = tree.List()->FindService(L"Fictional")->GetChild(0);
+    auto* moved = static_cast<CHost*>(user->FindChild(L"moved"));
+    auto* fixed = static_cast<CHost*>(user->FindChild(L"static"));
+    ASSERT_TRUE(moved && fixed);
+    EXPECT_EQ(moved->GetDomain(), L"fictional.test");
+    EXPECT_EQ(moved->GetDisplayName(), L"home.fictional.test");
+    EXPECT_EQ(fixed->GetHostName(), L"x");
+    EXPECT_FALSE(fixed->IsDynamic());  // the domain is static only
+    EXPECT_FALSE(fixed->IsSelectable());
+}
+
+TEST_F(DdnsItems, VariablesOfAHost)
+{
+    CDdnsAccount* account = AddAccount(L"Fictional", L"user");
+    CHost* host = AddHost(account, L"Home", L"home", L"fictional.test");
+    using namespace param_kind;
+    EXPECT_EQ(Variable(host, kLogin), L"alice");
+    EXPECT_EQ(Variable(host, kPassword), L"s3cret");
+    EXPECT_EQ(Variable(host, kPassword, PasswordTransform::Md5), ToLowerHexW(CMd5::Hash(AsBytes("s3cret"))));
+    EXPECT_EQ(Variable(host, kPasswordHash), Variable(host, kPassword, PasswordTransform::Md5));
+    EXPECT_EQ(Variable(host, kPassword, PasswordTransform::GnuDip), Variable(host, kMd5Password));
+    const std::string inner = ToLowerHex(CMd5::Hash(AsBytes("s3cret")));
+    EXPECT_EQ(Variable(host, kMd5Password), ToLowerHexW(CMd5::Hash(AsBytes(inner + "."))));
+    EXPECT_EQ(Variable(host, kHostName), L"home");
+    EXPECT_EQ(Variable(host, kDnsName), L"home.fictional.test");
+    EXPECT_EQ(Variable(host, kTld), L"test");
+    EXPECT_EQ(Variable(host, kSubdomain), L"fictional");
+    EXPECT_EQ(Variable(host, kOwnDomain), L"0");
+    EXPECT_EQ(Variable(host, kState), L"offline");
+    EXPECT_EQ(Variable(host, kLastIp), L"0.0.0.0");
+    EXPECT_EQ(Variable(host, kUserAgent), L"Quorvex/1.0.0.1 (test)");
+    EXPECT_EQ(Variable(host, kUptime), L"0 00:01:02");
+    EXPECT_FALSE(Variable(host, kTick).empty());
+    std::wstring value;
+    EXPECT_FALSE(host->ResolveVariable(99, PasswordTransform::Plain, value));
+
+    // A "cname" set to "%ipaddr" follows the published address (here the
+    // offline address: no connection is up).
+    host->GetAddressSettings().offlineAddress = L"203.0.113.9";
+    ASSERT_TRUE(host->PrepareUpdate(L"", true));
+    ASSERT_TRUE(host->GetSettingValue(L"MX", value));
+    EXPECT_EQ(value, L"203.0.113.9");
+    bool secret = true;
+    ASSERT_TRUE(host->FindParameterValue(L"HOST", value, secret));
+    EXPECT_EQ(value, L"home");
+    EXPECT_FALSE(secret);
+    EXPECT_FALSE(host->FindParameterValue(L"record", value, secret));  // a static parameter
+}
+
+TEST_F(DdnsItems, OwnDomainHost)
+{
+    CDdnsAccount* account = AddAccount(L"Scripted", L"user");
+    CHost* host = AddHost(account, L"Mine", L"", L"example.org");
+    EXPECT_TRUE(host->IsOwnDomain());
+    EXPECT_EQ(host->GetDisplayName(), L"example.org");
+    EXPECT_EQ(Variable(host, param_kind::kOwnDomain), L"1");
+    EXPECT_EQ(host->GetTypeName(), L"DDNS");
+}
+
+}  // namespace

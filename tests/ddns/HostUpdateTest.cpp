@@ -1,0 +1,364 @@
+// Host updates through the real item path (BeginUpdate with a fake
+// connection, the completion message pumped, OnResult) against real peers
+// on 127.0.0.1: nginx as a fictional HTTP(S) update service (web-peers.sh)
+// and a fictional scripted TCP service (peers.sh).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "config/Registry.h"
+#include "ddns/DdnsAccount.h"
+#include "ddns/DdnsService.h"
+#include "ddns/HttpHost.h"
+#include "ddns/WsHost.h"
+#include "tests/ddns/HostFixture.h"
+#include "tests/ddns/PeersFile.h"
+#include "util/Base64.h"
+#include "util/Md5.h"
+
+using namespace host_test;
+using namespace item_rules;
+
+namespace {
+
+class HostUpdate : public testing::Test {
+protected:
+    // The program starts Windows Sockets at start-up; so does this test.
+    static void SetUpTestSuite()
+    {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+    }
+    static void TearDownTestSuite() { WSACleanup(); }
+
+    void SetUp() override
+    {
+        m_web = ReadPeersFile(QX_WEB_PEERS_FILE);
+        m_tcp = ReadPeersFile(QX_DDNS_PEERS_FILE);
+        ASSERT_FALSE(m_web.empty()) << "the web peers are not running: " << QX_WEB_PEERS_FILE;
+        ASSERT_FALSE(m_tcp.empty()) << "the TCP peers are not running: " << QX_DDNS_PEERS_FILE;
+        tree.services.connections = {&lan};
+    }
+
+    std::wstring Http(const std::string& path) const
+    {
+        return L"http://127.0.0.1:" + std::wstring(m_web.at("http").begin(), m_web.at("http").end()) +
+               std::wstring(path.begin(), path.end());
+    }
+    std::wstring Port(const char* name) const
+    {
+        const std::string& port = m_web.at(name);
+        return std::wstring(port.begin(), port.end());
+    }
+
+    // A service of its own for each plug-in text, with one account and one
+    // host "home" in "fictional.test".
+    CHost* MakeHost(const std::wstring& pluginText, const std::wstring& hostName = L"home",
+                    const std::wstring& password = L"W3b-pass")
+    {
+        const std::wstring name = L"Case" + std::to_wstring(++m_cases);
+        environment.WritePlugin(name + L".dns", pluginText);
+        CDdnsService* service = tree.List()->AddService(L"", name + L".dns");
+        EXPECT_NE(service, nullptr) << "plug-in not accepted";
+        if (!service)
+            return nullptr;
+        auto* account = static_cast<CDdnsAccount*>(
+            service->AppendChild(std::make_unique<CDdnsAccount>(service, L"user")));
+        account->SetLogin(L"webuser");
+        account->SetPassword(password);
+        std::unique_ptr<CHost> host = account->CreateHost(L"Home");
+        host->SetHostName(hostName);
+        host->SetDomain(L"fictional.test");
+        host->NormalizeDomain();
+        return static_cast<CHost*>(account->AppendChild(std::move(host)));
+    }
+    CHost* MakeHttpHost(const std::wstring& url, const std::wstring& service = L"Authentication=0\n",
+                        const std::wstring& sections = L"[Dynamic]\nResponse=good\nResponse=badauth,2,3\n"
+                                                       L"Response=toofast,1,13\n")
+    {
+        const std::wstring pluginName = L"Web" + std::to_wstring(m_cases + 1);
+        return MakeHost(HttpPlugin(pluginName, url, service, sections));
+    }
+
+    bool WaitUntilIdle()
+    {
+        return tree.services.PumpUntil([&] {
+            return tree.services.queue.GetRunningCount() == 0 && tree.services.queue.GetQueuedCount() == 0;
+        });
+    }
+    // One update pass of the LAN connection; the status it ended with.
+    int Update(CHost* host)
+    {
+        EXPECT_TRUE(host->BeginUpdate(lan, true));
+        EXPECT_TRUE(WaitUntilIdle());
+        return host->GetStatus();
+    }
+
+    // A host whose update is under way: its service answers after seconds.
+    CHost* StartSlowUpdate()
+    {
+        CHost* host = MakeHttpHost(Http("/nic/slow"));
+        if (!host || !host->BeginUpdate(lan, true))
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return host;
+    }
+
+    std::string ReadAnswer(CHost* host) const
+    {
+        std::ifstream in(std::filesystem::path(host->GetResponseFilePath()), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    FakeEnvironment environment;
+    DdnsTree tree{environment};
+    tree_test::FakeConnection lan{L"LAN", false, L"81.2.3.4"};
+    std::map<std::string, std::string> m_web;
+    std::map<std::string, std::string> m_tcp;
+    int m_cases = 0;
+};
+
+TEST_F(HostUpdate, RequestCarriesEncodedValuesAndTheAnswerIsKept)
+{
+    CHost* host = MakeHttpHost(Http("/nic/echo"), L"Authentication=0\n",
+                               L"[Dynamic]\nResponse=good\n"
+                               L"[Dynamic-Common]\nhost=%dnsname\nip=%ipaddr\nnote=\"a b&c\",string\nsystem=x&y\n");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kUpToDate);
+    EXPECT_EQ(host->GetLastError(), 0u);
+    EXPECT_EQ(host->GetLastUpdatedAddress(), L"81.2.3.4");
+    EXPECT_EQ(host->GetStatistics().attempts, 1u);
+    EXPECT_EQ(host->GetStatistics().successes, 1u);
+    EXPECT_EQ(static_cast<CHttpHost*>(host)->GetHttpStatus(), 200);
+    EXPECT_EQ(CRegistry::ReadString(host->GetKeyPath(), L"LastUpdatedIP", L""), L"81.2.3.4");
+
+    const std::wstring answer = host->GetResponseFilePath();
+    EXPECT_EQ(answer, environment.CacheFolder().wstring() + L"\\home.fictional.test.htm");
+    EXPECT_EQ(ReadAnswer(host), "good /nic/echo?host=home.fictional.test&ip=81.2.3.4&note=a%20b%26c&system=x&y\n");
+    EXPECT_EQ(CRegistry::ReadString(host->GetKeyPath(), L"ResponseFileName", L""), L"home.fictional.test.htm");
+
+    // The next update lets the previous answer go first.
+    EXPECT_EQ(Update(host), kUpToDate);
+    EXPECT_EQ(host->GetResponseFilePath(), answer);
+    EXPECT_FALSE(std::filesystem::exists(environment.CacheFolder() / L"home.fictional.test1.htm"));
+    host->OnDelete();
+    EXPECT_FALSE(std::filesystem::exists(answer));
+}
+
+TEST_F(HostUpdate, AnswersAndStatusesDecideTheOutcome)
+{
+    struct Row {
+        std::wstring url;
+        int status;
+        bool hold;
+    } rows[] = {
+        {Http("/nic/badauth"), kInvalidCredentials, true},
+        {Http("/nic/toofast"), kTooFrequent, false},
+        {Http("/nic/unknown"), kUpdateFailed, false},
+        {Http("/nic/s401"), kInvalidCredentials, true},
+        {Http("/nic/s404"), kUpdateFailed, true},
+        {Http("/nic/s500"), kUpdateFailed, false},
+        {L"http://127.0.0.1:" + Port("timeout") + L"/nic", kTimedOut, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "url " << testing::PrintToString(row.url));
+        CHost* host = MakeHttpHost(row.url);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(Update(host), row.status);
+        EXPECT_EQ(host->IsOnHold(), row.hold);
+        EXPECT_EQ(host->GetStatistics().attempts, 1u);
+        EXPECT_EQ(host->GetStatistics().successes, 0u);
+        EXPECT_TRUE(lan.IsFailed(host));
+    }
+}
+
+TEST_F(HostUpdate, HeldHostIsSkippedByTheNextPass)
+{
+    CHost* host = MakeHttpHost(Http("/nic/badauth"));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kInvalidCredentials);
+    ASSERT_TRUE(host->IsOnHold());
+    EXPECT_FALSE(host->BeginUpdate(lan, true));
+    host->ClearHold();
+    EXPECT_EQ(Update(host), kInvalidCredentials);
+}
+
+TEST_F(HostUpdate, MetaTagHoldsTheAnswer)
+{
+    CHost* meta = MakeHttpHost(Http("/nic/meta"), L"Authentication=0\n",
+                               L"[Dynamic]\nMetatag=status\nResponse=nochg,1,13\nResponse=good 1.2.3.#\n");
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(Update(meta), kUpToDate);  // the body's "nochg" is not looked at
+
+    CHost* missing = MakeHttpHost(Http("/nic/nometa"), L"Authentication=0\n",
+                                  L"[Dynamic]\nMetatag=status\nResponse=good\n");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(Update(missing), kUpdateFailed);
+    EXPECT_EQ(static_cast<CHttpHost*>(missing)->GetHttpStatus(), 200);
+}
+
+TEST_F(HostUpdate, BasicAuthenticationAndDebugLinesWithoutSecrets)
+{
+    tree.services.debug = true;
+    CHost* host = MakeHttpHost(Http("/nic/auth"), L"Authentication=1\n",
+                               L"[Dynamic]\nResponse=good webuser\n[Dynamic-Common]\npass=%password\n");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kUpToDate);
+
+    const std::wstring log = tree.services.LogText();
+    EXPECT_NE(log.find(L"'home.fictional.test': HDR Authorization: ********"), std::wstring::npos) << log;
+    EXPECT_NE(log.find(L"'home.fictional.test': REQ " + Http("/nic/auth") + L"?pass=********"), std::wstring::npos)
+        << log;
+    const std::string encoded = CBase64::Encode(std::string_view("webuser:W3b-pass"));
+    EXPECT_EQ(log.find(L"W3b-pass"), std::wstring::npos);
+    EXPECT_EQ(log.find(std::wstring(encoded.begin(), encoded.end())), std::wstring::npos);
+
+    static_cast<CDdnsAccount*>(host->GetParent())->SetPassword(L"wrong");
+    EXPECT_EQ(Update(host), kInvalidCredentials);
+    EXPECT_TRUE(host->IsOnHold());
+    EXPECT_EQ(static_cast<CHttpHost*>(host)->GetHttpStatus(), 401);
+    EXPECT_EQ(host->GetErrorText().rfind(L"[401] ", 0), 0u);
+}
+
+TEST_F(HostUpdate, ChallengeValuesReachTheUpdateRequest)
+{
+    CHost* host = MakeHttpHost(Http("/nic/challenge"), L"Authentication=2\n",
+                               L"[Dynamic]\nResponse=good\n"
+                               L"[Dynamic-Common]\nsalt=%salt\nsign=%sign\nt=%timegen\nr=%md5password\n");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kUpToDate);
+    const std::string inner = ToLowerHex(CMd5::Hash(AsBytes("W3b-pass")));
+    const std::string response = ToLowerHex(CMd5::Hash(AsBytes(inner + ".s4lt")));
+    EXPECT_EQ(ReadAnswer(host), "good /nic/challenge?salt=s4lt&sign=s1gn&t=1700000000&r=" + response + "\n");
+}
+
+TEST_F(HostUpdate, ChallengeWithoutSignatureSendsNoUpdate)
+{
+    CHost* host = MakeHttpHost(Http("/nic/nosign"), L"Authentication=2\n",
+                               L"[Dynamic]\nResponse=good\n[Dynamic-Common]\nhost=%hostname\n");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kUpdateFailed);
+    // Only the challenge was asked for: the update request has parameters.
+    std::ifstream log(std::string(QX_WEB_PEERS_DIR) + "/access.log");
+    std::string line;
+    int challenges = 0, updates = 0;
+    while (std::getline(log, line)) {
+        challenges += line.find("GET /nic/nosign HTTP") != std::string::npos;
+        updates += line.find("GET /nic/nosign?") != std::string::npos;
+    }
+    EXPECT_GE(challenges, 1);
+    EXPECT_EQ(updates, 0);
+}
+
+TEST_F(HostUpdate, SlowAnswerTimesOut)
+{
+    environment.timeoutSeconds = 1;
+    CHost* host = MakeHttpHost(Http("/nic/slow"));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kTimedOut);
+    EXPECT_EQ(host->GetLastError(), 12002u);
+}
+
+TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)
+{
+    CHost* host = StartSlowUpdate();
+    ASSERT_NE(host, nullptr);
+    host->Cancel();
+    EXPECT_EQ(host->GetStatus(), kCancelled);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kCancelled);
+    EXPECT_EQ(host->GetLastError(), 1223u);
+    EXPECT_EQ(host->GetStatistics().attempts, 0u);
+}
+
+TEST_F(HostUpdate, ProgramWideCancelEndsEveryTransfer)
+{
+    CHost* host = StartSlowUpdate();
+    ASSERT_NE(host, nullptr);
+    environment.SignalCancel();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kCancelled);
+    EXPECT_EQ(host->GetLastError(), 1223u);
+}
+
+TEST_F(HostUpdate, DeletingAHostDuringItsTransferWaitsForIt)
+{
+    CHost* host = StartSlowUpdate();
+    ASSERT_NE(host, nullptr);
+    std::unique_ptr<CItem> removed = host->GetParent()->RemoveChild(host);
+    removed.reset();
+    EXPECT_EQ(tree.services.queue.GetRunningCount(), 0u);
+    // Its completion message is dropped.
+    ASSERT_TRUE(tree.services.PumpUntil([&] { return tree.services.dropped == 1; }));
+}
+
+TEST_F(HostUpdate, CertificatesAreCheckedUnlessTheOptionSaysOtherwise)
+{
+    const std::wstring url = L"https://localhost:" + Port("https") + L"/nic/echo";
+    CHost* strict = MakeHttpHost(url);
+    ASSERT_NE(strict, nullptr);
+    EXPECT_TRUE(IsFailure(Update(strict)));
+    EXPECT_GE(strict->GetLastError(), 12037u);
+    EXPECT_LE(strict->GetLastError(), 12170u);
+
+    environment.ignoreInvalidCert = true;
+    CHost* lenient = MakeHttpHost(url);
+    ASSERT_NE(lenient, nullptr);
+    EXPECT_EQ(Update(lenient), kUpToDate);
+    EXPECT_EQ(ReadAnswer(lenient), "good /nic/echo\n");
+}
+
+TEST_F(HostUpdate, AnswerFileStaysInTheCacheFolder)
+{
+    CHost* host = MakeHttpHost(Http("/nic/echo"));
+    ASSERT_NE(host, nullptr);
+    host->SetHostName(L"..\\..\\escape");
+    EXPECT_EQ(Update(host), kUpToDate);
+    const std::filesystem::path answer = host->GetResponseFilePath();
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(answer.parent_path(), environment.CacheFolder());
+    EXPECT_FALSE(std::filesystem::exists(environment.CacheFolder().parent_path().parent_path() /
+                                         L"escape.fictional.test.htm"));
+}
+
+class ScriptHostUpdate : public HostUpdate {
+protected:
+    CHost* MakeScriptHost(const std::wstring& password)
+    {
+        const std::string& port = m_tcp.at("update");
+        return MakeHost(L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Scripted" +
+                            std::to_wstring(m_cases + 1) +
+                            L"\nWebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\n"
+                            L"[Dynamic]\nServer=127.0.0.1\nPort=" + std::wstring(port.begin(), port.end()) +
+                            L"\nScript=,200\nScript=LOGIN %login %password<cr>,OK\n"
+                            L"Script=UPDATE %hostname %ipaddr<cr>,good,1\nScript=QUIT<cr>\n"
+                            L"[Domains]\nfictional.test=dynamic\n",
+                        L"home", password);
+    }
+};
+
+TEST_F(ScriptHostUpdate, DialogueUpdatesTheHost)
+{
+    CHost* host = MakeScriptHost(L"s3cret");
+    ASSERT_NE(host, nullptr);
+    static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
+    EXPECT_EQ(Update(host), kUpToDate);
+    EXPECT_EQ(host->GetLastUpdatedAddress(), L"81.2.3.4");
+    EXPECT_EQ(static_cast<CWsHost*>(host)->GetLastReply(), L"good home 81.2.3.4\r\n");
+}
+
+TEST_F(ScriptHostUpdate, RefusedLoginEndsTheDialogue)
+{
+    CHost* host = MakeScriptHost(L"wrong");
+    ASSERT_NE(host, nullptr);
+    static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
+    EXPECT_EQ(Update(host), kNotCompleted);
+    EXPECT_EQ(host->GetErrorText(), L"ERR bad login\r\n");
+}
+
+}  // namespace
