@@ -14,6 +14,7 @@
 #include "dnsupdate/TsigRecord.h"
 #include "dnsupdate/ZoneUpdateMessage.h"
 #include "util/GuidText.h"
+#include "util/Trim.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ constexpr DWORD kNoRecords = 9501;  // DNS_INFO_NO_RECORDS
 // More steps than any Kerberos or NTLM negotiation takes: a server that
 // keeps asking for more is not followed for ever.
 constexpr int kMaxNegotiationSteps = 16;
-
-std::wstring Trim(std::wstring_view text)
-{
-    const size_t first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(L" \t\r\n");
-    return std::wstring(text.substr(first, last - first + 1));
-}
 
 }  // namespace
 
@@ -86,8 +78,8 @@ bool CDnsUpdate::Connect(std::wstring_view server, uint16_t port)
     std::wstring host;
     const size_t at = server.find(L'@');
     if (at != std::wstring_view::npos && at > 0) {
-        host = Trim(server.substr(0, at));
-        m_domain = Trim(server.substr(at + 1));
+        host = text::Trim(server.substr(0, at));
+        m_domain = text::Trim(server.substr(at + 1));
     } else if (m_method == kGss) {
         Close();
         return Fail(ERROR_INVALID_PARAMETER);
