@@ -7,13 +7,12 @@ set -euo pipefail
 . "$(dirname "$0")/../scripts/common.sh"
 count=${N:-500}
 
-configure_and_build_target() {
-  [ -f "$win_build/build.ninja" ] ||
-    cmake -S "$top" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$win_build" -j "$jobs" --target zone_bench >/dev/null
-}
-configure_and_build_target
+# An optimised build of its own (nsupdate is an optimised program too).
+bench_build=${QX_BENCH_BUILD:-$top/build/bench-windows}
+[ -f "$bench_build/build.ninja" ] ||
+  cmake -S "$top" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$bench_build" -j "$jobs" --target zone_bench >/dev/null
 
 work=$(mktemp -d)
 peers="$top/tests/dnsupdate/dns-peers.sh"
@@ -27,7 +26,7 @@ trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
 . "$work/peers/peers.env"
 
 now() { date +%s.%N; }
-bench_exe="$win_build/bench/zone_bench.exe"
+bench_exe="$bench_build/bench/zone_bench.exe"
 
 # One short run of each first, so that neither pays for cold caches.
 wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" 3 example.test warm >/dev/null
