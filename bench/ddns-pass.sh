@@ -7,10 +7,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../scripts/common.sh"
 
-[ -f "$win_build/build.ninja" ] ||
-  cmake -S "$top" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# The optimised build the benchmarks share.
+bench_build=${QX_BENCH_BUILD:-$top/build/bench-windows}
+[ -f "$bench_build/build.ninja" ] ||
+  cmake -S "$top" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$win_build" --target ddns_pass_bench -j 2 >/dev/null
+cmake --build "$bench_build" -j "$jobs" --target ddns_pass_bench >/dev/null
 
 peers=$(mktemp -d)
 stop_peers() { "$top/tests/ddns/web-peers.sh" stop "$peers" || true; rm -rf "$peers"; }
@@ -20,6 +22,6 @@ port=$(sed -n 's/^http=//p' "$peers/ports")
 
 (
   start_wine "$win_build/wineprefix"
-  "$top/scripts/wine-run" "$WINEPREFIX" "$win_build/bench/ddns_pass_bench.exe" \
+  "$top/scripts/wine-run" "$WINEPREFIX" "$bench_build/bench/ddns_pass_bench.exe" \
     "http://127.0.0.1:$port/nic/delayed" 100 3
 )

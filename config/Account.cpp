@@ -55,16 +55,27 @@ void CAccount::SaveToFile(CIniFile& file) const
 
 void CAccount::WriteBinary(CMemoryArchive& archive) const
 {
+    WriteAccountBinary(archive);
+    CItem::WriteBinary(archive);
+}
+
+void CAccount::ReadBinary(CMemoryArchive& archive)
+{
+    ReadAccountBinary(archive);
+    CItem::ReadBinary(archive);
+}
+
+void CAccount::WriteAccountBinary(CMemoryArchive& archive) const
+{
     archive.WriteString(GetLiteralName());
     archive.WriteString(m_login);
     archive.WriteInt32(m_include ? 1 : 0);
     const std::vector<BYTE> encrypted = m_password.empty() ? std::vector<BYTE>() : CRegistry::EncryptPassword(m_password);
     archive.WriteInt32(static_cast<int32_t>(encrypted.size()));
     archive.WriteBytes(encrypted);
-    CItem::WriteBinary(archive);
 }
 
-void CAccount::ReadBinary(CMemoryArchive& archive)
+void CAccount::ReadAccountBinary(CMemoryArchive& archive)
 {
     SetName(archive.ReadString());
     m_login = archive.ReadString();
@@ -73,5 +84,4 @@ void CAccount::ReadBinary(CMemoryArchive& archive)
     if (length < 0)
         throw std::out_of_range("bad password length in archive");
     m_password = length == 0 ? std::wstring() : CRegistry::DecryptPassword(archive.ReadBytes(static_cast<size_t>(length)));
-    CItem::ReadBinary(archive);
 }

@@ -34,6 +34,13 @@ public:
     bool IsIncluded() const { return m_include; }
     void SetIncluded(bool include) { m_include = include; }
 
+protected:
+    // The account's own values in the binary form, without the children:
+    // kinds of account with more values write theirs between these and the
+    // children.
+    void WriteAccountBinary(CMemoryArchive& archive) const;
+    void ReadAccountBinary(CMemoryArchive& archive);
+
 private:
     std::wstring m_login;
     std::wstring m_password;   // clear text in memory

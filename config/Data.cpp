@@ -287,8 +287,8 @@ bool CData::BeginUpdate(CItemConnection& connection, bool force)
         RefreshStatusRow();
         return false;
     }
-    // The running state is set before the worker starts: a worker that
-    // finishes at once must not have its last error overwritten.
+    // The state of a running update is set before its worker starts: a
+    // worker that ends at once must not have its result overwritten.
     const int previousStatus = m_status.load();
     m_status.store(kUpdating);
     m_lastError.store(0);
@@ -297,8 +297,8 @@ bool CData::BeginUpdate(CItemConnection& connection, bool force)
     if (started) {
         connection.AddPending();
     } else {
-        int updating = kUpdating;
-        m_status.compare_exchange_strong(updating, previousStatus);
+        if (m_status.load() == kUpdating)
+            m_status.store(previousStatus);
         m_lastError.store(kNotEnoughMemory);
         WriteNumberNow(kLastError, kNotEnoughMemory);
         connection.AddFailed(this);

@@ -1,6 +1,6 @@
 #pragma once
-// The server list of type 1: DNS servers for dynamic updates; its children are the DNS accounts with their zones.
-// Children it cannot create yet are kept as they are stored (see CItem).
+// The server list of type 1: DNS servers for dynamic updates; its children
+// are the DNS accounts (CDnsAccount) with their zones.
 
 #include "config/Servers.h"
 
@@ -13,4 +13,5 @@ public:
     int GetServerType() const override { return kType; }
     const wchar_t* GetKeyName() const override { return L"DNS Servers"; }
     const wchar_t* GetFileSuffix() const override { return L"DNS"; }
+    std::unique_ptr<CItem> CreateChild(const std::wstring& name) override;
 };

@@ -376,3 +376,19 @@ TEST_F(ItemUpdate, DeletingATreeWithARunningWorkerCancelsAndWaits)
 }
 
 }  // namespace
+
+TEST_F(ItemUpdate, AWorkerThatEndsAtOnceKeepsItsResult)
+{
+    // The worker may finish before BeginUpdate returns: its error and status
+    // must survive that.
+    ScriptedData* item = AddItem(L"fast");
+    item->result = kServerFailure;
+    item->error = 12029;
+    for (int pass = 0; pass < 20; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(item->BeginUpdate(m_lan, true));
+        ASSERT_TRUE(WaitForIdle());
+        EXPECT_EQ(item->GetStatus(), kServerFailure);
+        EXPECT_EQ(item->GetLastError(), 12029u);
+    }
+}

@@ -109,36 +109,43 @@ inline CDnsPacket AddressUpdate(const std::wstring& zone, const std::wstring& na
     return update;
 }
 
-// The addresses the server holds for name, as "dig +tcp +short" shows them.
-inline std::string DigAddresses(const std::string& name)
+// Runs "dns-peers.sh COMMAND DIR ARGS" and answers the file DIR/OUT it
+// writes; a text in brackets when that failed.
+inline std::string PeersCommand(const std::string& command, const std::string& args, const std::string& out)
 {
 #ifdef _WIN32
     // A Linux program started from Wine ("start /unix") runs on its own:
     // its output comes back through a file.
-    const std::string file = "Z:" QX_DNS_PEERS_DIR "/" + name + ".dig";
+    const std::string file = "Z:" QX_DNS_PEERS_DIR "/" + out;
     std::remove(file.c_str());
-    const std::string command = "start /unix " QX_DNS_PEERS_SCRIPT " dig " QX_DNS_PEERS_DIR " " + name;
-    if (std::system(command.c_str()) != 0)
-        return "(cannot start dig)";
-    for (int i = 0; i < 250; ++i) {
+    const std::string line = "start /unix " QX_DNS_PEERS_SCRIPT " " + command + " " QX_DNS_PEERS_DIR " " + args;
+    if (std::system(line.c_str()) != 0)
+        return "(cannot start " + command + ")";
+    for (int i = 0; i < 500; ++i) {
         std::ifstream in(file);
         if (in)
             return std::string(std::istreambuf_iterator<char>(in), {});
         Sleep(20);
     }
-    return "(no answer from dig)";
+    return "(no answer from " + command + ")";
 #else
     std::string output;
-    FILE* pipe = popen((QX_DNS_PEERS_SCRIPT " dig " QX_DNS_PEERS_DIR " " + name + " && cat " QX_DNS_PEERS_DIR "/" +
-                        name + ".dig").c_str(), "r");
+    FILE* pipe = popen((QX_DNS_PEERS_SCRIPT " " + command + " " QX_DNS_PEERS_DIR " " + args + " && cat " +
+                        QX_DNS_PEERS_DIR "/" + out).c_str(), "r");
     if (!pipe)
-        return "(cannot start dig)";
+        return "(cannot start " + command + ")";
     char buffer[256];
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
         output.append(buffer, n);
     pclose(pipe);
     return output;
 #endif
+}
+
+// The addresses the server holds for name, as "dig +tcp +short" shows them.
+inline std::string DigAddresses(const std::string& name)
+{
+    return PeersCommand("dig", name, name + ".dig");
 }
 
 class DnsPeerFixture : public ::testing::Test {

@@ -7,10 +7,17 @@
 #                                            key "tsig-key";
 #                              gss.test      updates signed with GSS-TSIG by
 #                                            tester@EXAMPLE.TEST;
+#                              open.test     unsigned updates from 127.0.0.1;
 #                            gets tester a ticket in DIR/ccache (the cache
 #                            DIR/krb5.conf names) and writes DIR/peers.env
 #                            (port and key).
 #   dns-peers.sh stop DIR    stops them (by the process ids they left).
+#   dns-peers.sh records DIR OUT NAME...  writes the address records named
+#                            holds for the names (dig +tcp, answer lines,
+#                            sorted) to DIR/OUT.
+#   dns-peers.sh nsupdate DIR SCRIPT OUT  runs the nsupdate commands in
+#                            SCRIPT over TCP (-v), signed with the HMAC key,
+#                            and writes its exit status to DIR/OUT.
 #   dns-peers.sh dig DIR NAME writes the addresses named holds for NAME, as
 #                            "dig +tcp +short" shows them, to DIR/NAME.dig
 #                            (for tests under Wine, which cannot read the
@@ -62,7 +69,26 @@ if [ "$cmd" = dig ]; then
   mv "$dir/$name.dig.part" "$dir/$name.dig"
   exit 0
 fi
-[ "$cmd" = start ] || { echo "usage: $0 start|stop|dig DIR" >&2; exit 2; }
+if [ "$cmd" = records ]; then
+  out=${3:?output}; shift 3
+  . "$dir/peers.env"
+  for name in "$@"; do
+    dig +tcp +noall +answer -p "$QX_DNS_PORT" @127.0.0.1 "$name" A
+  done | sort > "$dir/$out.part"
+  mv "$dir/$out.part" "$dir/$out"
+  exit 0
+fi
+if [ "$cmd" = nsupdate ]; then
+  script=${3:?script}; out=${4:?output}
+  . "$dir/peers.env"
+  status=0
+  { echo "server 127.0.0.1 $QX_DNS_PORT"; cat "$script"; } |
+    nsupdate -v -y "hmac-md5:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" > "$dir/$out.log" 2>&1 || status=$?
+  echo "$status" > "$dir/$out.part"
+  mv "$dir/$out.part" "$dir/$out"
+  exit 0
+fi
+[ "$cmd" = start ] || { echo "usage: $0 start|stop|dig|records|nsupdate DIR ..." >&2; exit 2; }
 
 "$0" stop "$dir"
 rm -rf "$dir"
@@ -112,7 +138,7 @@ krb5kdc -n -P "$dir/kdc.pid" </dev/null >"$dir/kdc.out" 2>&1 &
 echo $! > "$dir/kdc.started"
 
 # ---- BIND ----
-for zone in example.test gss.test; do
+for zone in example.test gss.test open.test; do
   cat > "$dir/$zone.db" <<ZONE
 \$TTL 300
 @ IN SOA ns1.example.test. hostmaster.example.test. 1 3600 600 86400 300
@@ -142,6 +168,7 @@ key "tsig-key" { algorithm hmac-md5; secret "$secret"; };
 zone "example.test" { type primary; file "$dir/example.test.db"; allow-update { key tsig-key; }; };
 zone "gss.test" { type primary; file "$dir/gss.test.db";
   update-policy { grant tester@EXAMPLE.TEST zonesub ANY; }; };
+zone "open.test" { type primary; file "$dir/open.test.db"; allow-update { 127.0.0.1; }; };
 CONF
 named -g -c "$dir/named.conf" </dev/null >"$dir/named.log" 2>&1 &
 named_pid=$!

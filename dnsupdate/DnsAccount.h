@@ -1,0 +1,46 @@
+#pragma once
+// One DNS server that takes dynamic updates, with the key that signs them;
+// its children are the zones updated there.
+//
+// The account's login is the TSIG key name and its password the key value
+// (the HMAC secret in Base64 text). Registry and file values, besides those
+// of every account: "Server" (a host name or dotted address; for GSS-TSIG
+// "server@domain"), "Port" (default 53) and "Auth" (0 unsigned, 1 TSIG
+// HMAC-MD5, 2 GSS-TSIG). Its zones are sub-keys (file: sub-sections) named
+// after them.
+
+#include <windows.h>
+
+#include <string>
+
+#include "config/Account.h"
+
+class CDnsAccount : public CAccount {
+public:
+    static constexpr DWORD kDefaultPort = 53;
+
+    CDnsAccount(CItem* parent, std::wstring name);
+
+    std::unique_ptr<CItem> CreateChild(const std::wstring& name) override;
+
+    void LoadFromRegistry() override;
+    bool SaveToRegistry() const override;
+    void LoadFromFile(const CIniFile& file) override;
+    void SaveToFile(CIniFile& file) const override;
+    void ReadBinary(CMemoryArchive& archive) override;
+    void WriteBinary(CMemoryArchive& archive) const override;
+
+    const std::wstring& GetServer() const { return m_server; }
+    void SetServer(std::wstring server) { m_server = std::move(server); }
+    DWORD GetPort() const { return m_port; }
+    void SetPort(DWORD port) { m_port = port; }
+    // 0 unsigned, 1 TSIG HMAC-MD5, 2 GSS-TSIG (CDnsUpdate::Method); any
+    // other value is kept as 0.
+    int GetMethod() const { return m_method; }
+    void SetMethod(int method);
+
+private:
+    std::wstring m_server;
+    DWORD m_port = kDefaultPort;
+    int m_method = 0;
+};
