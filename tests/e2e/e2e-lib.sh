@@ -48,6 +48,10 @@ e2e_cleanup() {
   fi
   ip netns del "$ns" 2>/dev/null
   rm -rf "$work"
+  # A private display of ensure_display (scripts/common.sh), whose own
+  # exit trap this one replaces.
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  return 0
 }
 
 in_ns() { ip netns exec "$ns" "$@"; }
