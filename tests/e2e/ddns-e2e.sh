@@ -114,7 +114,7 @@ offline)
   ;;
 
 retry)
-  delay=2
+  delay=3
   start_service
   write_plugin /nic/fail
   write_base_registry; add_hosts
@@ -132,8 +132,9 @@ retry)
   quiet_for $((delay * 2 + 1)) 6
   log_has "update attempt #4" && fail "a fourth attempt"
   [ "$(request_lines | grep -c 'hostname=home.fictional.test&myip=203.0.113.7 .* 503$')" = 3 ] || fail "not three requests for home"
-  # The attempts are the retry delay apart (whole seconds, a little slack).
-  awk -v delay=$delay '/hostname=home/ { if (last != "" && ($1 - last < delay - 0.5 || $1 - last > delay + 2)) bad = 1; last = $1 }
+  # The attempts are the retry delay apart: the retry timer counts the
+  # program's one-second ticks, so its first second may be short.
+  awk -v delay=$delay '/hostname=home/ { if (last != "" && ($1 - last < delay - 1 || $1 - last > delay + 2)) bad = 1; last = $1 }
     END { exit bad }' "$requests" || fail "attempts are not $delay seconds apart"
   ;;
 

@@ -42,7 +42,10 @@ http {
 }
 CONF
   : > "$requests"
-  in_ns nginx -e "$service/error.log" -p "$service" -c "$service/nginx.conf" </dev/null >"$service/nginx.out" 2>&1 &
+  # Not through in_ns: a function would run in a subshell of its own, and
+  # the process id kept for the clean-up must be nginx's own.
+  ip netns exec "$ns" nginx -e "$service/error.log" -p "$service" -c "$service/nginx.conf" \
+    </dev/null >"$service/nginx.out" 2>&1 &
   service_pid=$!
   wait_for 10 in_ns bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" 2>/dev/null || fail "the service did not start"
   : > "$requests"
