@@ -48,8 +48,10 @@ void CQxWebRequest::Close()
 
 void CQxWebRequest::Cancel()
 {
+    // Only wakes the waiting worker, which closes the handles itself: under
+    // Wine, closing a request handle blocks until the transfer that uses it
+    // ends, and the caller here is the user-interface thread.
     m_cancel.Set();
-    CloseRequest();
 }
 
 bool CQxWebRequest::Open(const std::wstring& userAgent, DWORD timeoutMs, bool useSystemProxy)

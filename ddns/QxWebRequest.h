@@ -38,8 +38,9 @@ public:
 
     virtual void CloseRequest();
     virtual void Close();
-    // Marks the request cancelled, wakes the waiting worker and closes the
-    // request's handles so that a blocking call returns.
+    // Marks the request cancelled and wakes the waiting worker, which then
+    // closes the request's handles so that the transfer's call returns.
+    // Returns at once, whatever the transfer is doing.
     virtual void Cancel();
 
     DWORD GetLastError() const { return m_lastError.load(); }

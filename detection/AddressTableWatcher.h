@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the system's address-change notification where it never
-// signals (Wine): a low-priority thread reads the IPv4 address table four
-// times a second and signals the given event whenever the table differs
+// signals (Wine): a low-priority thread reads the IPv4 address table twice
+// a second and signals the given event whenever the table differs
 // from the last reading, until it is stopped. A reading that fails counts
 // as an empty table.
 
@@ -15,7 +15,9 @@
 
 class CAddressTableWatcher {
 public:
-    static constexpr DWORD kInterval = 250;   // ms; a change is seen within 500 ms
+    // ms; a change is seen within a second, and an idle program costs
+    // little (each reading is a round trip through Wine's server).
+    static constexpr DWORD kInterval = 500;
 
     // One entry per address: interface index, address, mask (any order).
     struct Row {

@@ -5,6 +5,9 @@
 namespace {
 
 constexpr ULONG kAdapterFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+// Room for this many addresses at the first reading of the address table,
+// so that one call is usually enough (the table is read often under Wine).
+constexpr ULONG kFirstTableRows = 16;
 
 }  // namespace
 
@@ -36,9 +39,9 @@ DWORD CIpHelper::GetAddressTable(std::vector<MIB_IPADDRROW>& rows) const
     if (!m_getIpAddrTable)
         return ERROR_NOT_SUPPORTED;
     std::vector<ULONGLONG> buffer;
-    ULONG size = 0;
-    DWORD error = m_getIpAddrTable(nullptr, &size, FALSE);
-    for (int tries = 0; error == ERROR_INSUFFICIENT_BUFFER && tries < 4; ++tries) {
+    ULONG size = sizeof(MIB_IPADDRTABLE) + kFirstTableRows * sizeof(MIB_IPADDRROW);
+    DWORD error = ERROR_INSUFFICIENT_BUFFER;
+    for (int tries = 0; error == ERROR_INSUFFICIENT_BUFFER && tries < 5; ++tries) {
         buffer.assign(size / sizeof(ULONGLONG) + 1, 0);
         size = static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG));
         error = m_getIpAddrTable(reinterpret_cast<PMIB_IPADDRTABLE>(buffer.data()), &size, FALSE);

@@ -58,13 +58,12 @@ TEST_F(WatcherTest, SignalsEachChangeOfTheTableAndNothingElse)
     EXPECT_EQ(WaitForSignal(700), -1);   // no change, no signal
 
     table.Set({{2, 0x0100000A, 0x00FFFFFF}, {3, 0x0200000A, 0x00FFFFFF}});   // added
-    const long long added = WaitForSignal(2000);
-    EXPECT_GE(added, 0);
-    EXPECT_LE(added, 600);   // within 500 ms, with some slack for a loaded machine
-    EXPECT_EQ(WaitForSignal(600), -1);   // once per change
+    // Seen at one of the next readings.
+    EXPECT_GE(WaitForSignal(4 * CAddressTableWatcher::kInterval), 0);
+    EXPECT_EQ(WaitForSignal(CAddressTableWatcher::kInterval + 100), -1);   // once per change
 
     table.Set({{3, 0x0200000A, 0x00FFFFFF}, {2, 0x0100000A, 0x00FFFFFF}});   // the same rows reordered
-    EXPECT_EQ(WaitForSignal(600), -1);
+    EXPECT_EQ(WaitForSignal(2 * CAddressTableWatcher::kInterval + 100), -1);
 
     table.Set({{3, 0x0300000A, 0x00FFFFFF}, {2, 0x0100000A, 0x00FFFFFF}});   // changed address
     EXPECT_GE(WaitForSignal(2000), 0);

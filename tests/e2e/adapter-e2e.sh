@@ -11,97 +11,18 @@
 # (a function of an optional file named by QX_E2E_ITEMS, sourced here): it
 # gets the registry file to append to and must print nothing.
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-lib.sh"
 
-exe=$(realpath "$1")
-ready_prefix=$(realpath -m "$2")
-ns=qx-e2e-$$
-work=$(mktemp -d /tmp/qx-e2e.XXXXXX)
-chmod 755 "$work"
-quorvex_pid=""
-
-cleanup() {
-  [ -n "$quorvex_pid" ] && kill "$quorvex_pid" 2>/dev/null
-  ip netns exec "$ns" env WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null
-  ip netns del "$ns" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$work/stdout" 2>/dev/null; echo "--- log"; iconv -f UTF-16LE -t UTF-8 "$work/quorvex.log" 2>/dev/null | tr -d '\r'; exit 1; }
-
-if ! command -v ip >/dev/null || ! ip netns add "$ns" 2>/dev/null; then
-  echo "SKIP: network namespaces are not available here (ip netns add failed)"
-  exit 77
-fi
-in_ns() { ip netns exec "$ns" "$@"; }
-
-in_ns ip link set lo up
-in_ns ip link add qxv0 type veth peer name qxv1 || fail "no veth pair"
-in_ns ip link set qxv0 address 02:51:00:00:00:01
-in_ns ip link set qxv0 up
-in_ns ip link set qxv1 up
-
-# A prefix of its own, copied from the build's ready one (saves the boot).
-if [ -d "$ready_prefix" ]; then cp -a "$ready_prefix" "$work/prefix"; else mkdir -p "$work/prefix"; fi
-rm -f "$work/prefix/.update-timestamp"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-winpath() { echo "Z:${1//\//\\\\}"; }
-
-log=$(winpath "$work/quorvex.log")
-ipfile=$(winpath "$work/ip.txt")
-cmdout=$(winpath "$work/cmd.txt")
-reg="$work/setup.reg"
-cat > "$reg" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\\Software\\Brenmoor\\Quorvex\\Options]
-"Enabled"=dword:00000001
-"AutoDetectConnection"=dword:00000001
-"ShowBalloons"=dword:00000000
-"CheckUpgrade"=dword:00000000
-"IPFileName"="$ipfile"
-"ConnectionCmd"="cmd /c echo %ipaddr>>$cmdout"
-
-[HKEY_CURRENT_USER\\Software\\Brenmoor\\Quorvex\\Options\\Log]
-"Enabled"=dword:00000001
-"FileName"="$log"
-
-[HKEY_CURRENT_USER\\Software\\Brenmoor\\Quorvex\\Connections\\1]
-"Type"=dword:00000002
-"Name"="veth"
-"Index"=dword:00000000
-"MACAddress"="02-51-00-00-00-01"
-"CheckIpChange"=dword:00000000
-"AcceptPrivateIP"=dword:00000000
-
-[HKEY_CURRENT_USER\\Software\\Brenmoor\\Quorvex\\Connections\\1\\Gateways\\1]
-"Type"=dword:00000001
-"Enabled"=dword:00000001
-REG
+e2e_setup "$1" "$2"
+write_base_registry
 expect_attempt=0
 if [ -n "${QX_E2E_ITEMS:-}" ]; then
   . "$QX_E2E_ITEMS"
   configure_items "$reg"
   expect_attempt=1
 fi
-
-in_ns env WINEPREFIX="$WINEPREFIX" wineserver -p 60
-in_ns wine regedit /S "$(winpath "$reg")" </dev/null >"$work/stdout" 2>&1 || fail "registry setup"
-in_ns wine reg query "HKCU\\Software\\Brenmoor\\Quorvex\\Options\\Log" >>"$work/stdout" 2>&1
-in_ns wine "$exe" </dev/null >>"$work/stdout" 2>&1 &
-quorvex_pid=$!
-
-logtext() { iconv -f UTF-16LE -t UTF-8 "$work/quorvex.log" 2>/dev/null | tr -d '\r'; }
-# wait_for SECONDS COMMAND...: true once the command succeeds.
-wait_for() {
-  local limit=$1; shift
-  for _ in $(seq $((limit * 5))); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-log_has() { logtext | grep -qF -- "$1"; }
-file_is() { [ "$(tr -d '\r' < "$2" 2>/dev/null)" = "$1" ]; }
-
-wait_for 30 log_has "is starting up" || fail "Quorvex did not start"
+start_quorvex
 sleep 1
 
 in_ns ip addr add 203.0.113.7/24 dev qxv0

@@ -1,0 +1,65 @@
+#!/bin/bash
+# CPU time that Quorvex.exe (the Windows program's process) uses over 60
+# idle seconds with 100 configured hosts, all up to date on a connected
+# adapter, as a percentage of one core. The wineserver of its prefix is
+# measured too and shown on a line of its own, not in the result.
+# Prints "idle-cpu: PERCENT %".
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-bench-lib.sh"
+items=100
+seconds=60
+
+start_service
+write_plugin /nic/update
+write_base_registry
+for i in $(seq $items); do
+  cat >> "$reg" <<REG
+
+[$account\\host$i]
+"HostName"="host$i"
+"Domain"="fictional.test"
+"Connectoid"="qxv0"
+REG
+done
+start_quorvex
+sleep 1
+
+in_ns ip addr add 203.0.113.7/24 dev qxv0
+wait_for 120 has_requests $items || fail "the first pass did not update every host"
+wait_for 30 eval '[ "$(logtext | grep -c "Update succeeded")" -ge $items ]' || fail "not every host succeeded"
+
+# The process ids, found by the program's path and the prefix.
+program_pid=""; server_pid=""
+for dir in /proc/[0-9]*; do
+  environ=$({ tr '\0' '\n' < "$dir/environ"; } 2>/dev/null) || continue
+  grep -qx "WINEPREFIX=$WINEPREFIX" <<<"$environ" || continue
+  cmdline=$({ tr '\0' ' ' < "$dir/cmdline"; } 2>/dev/null)
+  case $cmdline in
+    *"$exe"*) program_pid=${dir#/proc/} ;;
+    *wineserver*) server_pid=${dir#/proc/} ;;
+  esac
+done
+[ -n "$program_pid" ] || fail "no process of the program"
+# utime + stime in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+tick=$(getconf CLK_TCK)
+
+sleep 2   # the last results and the status refresh
+program_start=$(cpu_ticks "$program_pid")
+server_start=$([ -n "$server_pid" ] && cpu_ticks "$server_pid" || echo 0)
+threads_before=$(for t in /proc/$program_pid/task/*; do echo "${t##*/} $(awk '{ print $14 + $15 }' "$t/stat")"; done)
+start=$(date +%s.%N)
+sleep $seconds
+program_end=$(cpu_ticks "$program_pid")
+server_end=$([ -n "$server_pid" ] && cpu_ticks "$server_pid" || echo 0)
+elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
+[ "$(request_count)" = "$items" ] || fail "requests while idle"
+
+# Ticks per thread over the idle time (the main thread has the process id).
+echo "threads (id, ticks while idle):" $(for t in /proc/$program_pid/task/*; do
+  id=${t##*/}; before=$(awk -v id="$id" '$1 == id { print $2 }' <<<"$threads_before")
+  echo "$id:$(( $(awk '{ print $14 + $15 }' "$t/stat") - ${before:-0} ))"; done)
+percent() { echo "scale=4; 100 * ($2 - $1) / $tick / $elapsed" | bc -l | awk '{ printf "%.3f", $1 }'; }
+echo "wineserver of the prefix: $(percent "$server_start" "$server_end") % (not included)"
+echo "idle-cpu: $(percent "$program_start" "$program_end") %"
