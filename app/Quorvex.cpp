@@ -4,7 +4,6 @@
 
 #include <objbase.h>
 
-#include <cwctype>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "util/Folders.h"
 #include "util/FormatText.h"
 #include "util/MessageBoxes.h"
+#include "util/NoCase.h"
 #include "util/Resources.h"
 #include "util/UserRights.h"
 
@@ -106,10 +106,7 @@ std::wstring LowerExtension(const std::wstring& path)
     const size_t slash = path.find_last_of(L"\\/");
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
         return {};
-    std::wstring extension = path.substr(dot);
-    for (wchar_t& c : extension)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return extension;
+    return FoldCase(std::wstring_view(path).substr(dot));
 }
 
 // A string value of the program key under HKEY_LOCAL_MACHINE ("ID", "About").
