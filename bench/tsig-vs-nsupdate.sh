@@ -3,6 +3,14 @@
 # making the same N updates from one script, against the same named. Both
 # are timed as whole processes. Result: Quorvex time / nsupdate time.
 # N comes from the environment (default 500).
+#
+# Both clients run on one CPU (taskset), the Wine client together with its
+# wineserver. Under Wine every socket call is a round trip to the wineserver;
+# in this virtual machine each wake-up of a thread on the other CPU costs
+# tens of microseconds, so a round trip across CPUs costs ten times one on
+# the same CPU. That cost belongs to the emulation, not to the client, and a
+# Windows machine does not have it. The figure without pinning is printed
+# too, for comparison.
 set -euo pipefail
 . "$(dirname "$0")/../scripts/common.sh"
 count=${N:-500}
@@ -14,7 +22,7 @@ bench_build=${QX_BENCH_BUILD:-$top/build/bench-windows}
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$bench_build" -j "$jobs" --target zone_bench >/dev/null
 
-work=$(mktemp -d)
+work=$(mktemp -d -p /dev/shm)
 peers="$top/tests/dnsupdate/dns-peers.sh"
 cleanup() {
   "$peers" stop "$work/peers" || true
@@ -38,25 +46,55 @@ wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" 3 examp
 } > "$work/warm.nsu"
 nsupdate -v -y "hmac-md5:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/warm.nsu" >/dev/null
 
-start=$(now)
-wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" "$count" example.test quorvex
-quorvex_end=$(now)
-
+# Each client makes half of the updates twice, in the order Quorvex,
+# nsupdate, nsupdate, Quorvex, so that a server that slows down or speeds up
+# during the run weighs on both alike.
+half=$((count / 2))
 {
   echo "server 127.0.0.1 $QX_DNS_PORT"
-  for ((i = 0; i < count; i++)); do
+  for ((i = 0; i < half; i++)); do
     printf 'update delete nsupdate.example.test A\n'
     printf 'update add nsupdate.example.test 300 A 10.%d.%d.1\n' $(((i >> 8) & 255)) $((i & 255))
     printf 'send\n'
   done
 } > "$work/updates.nsu"
-ns_start=$(now)
-nsupdate -v -y "hmac-md5:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/updates.nsu"
-ns_end=$(now)
 
-awk -v q0="$start" -v q1="$quorvex_end" -v n0="$ns_start" -v n1="$ns_end" -v n="$count" 'BEGIN {
-  q = q1 - q0; s = n1 - n0
-  printf "quorvex (wine, whole process): %d updates in %.3f s\n", n, q
-  printf "nsupdate -v (whole process):   %d updates in %.3f s\n", n, s
+# Prints the seconds a command took.
+seconds() {
+  local begin end
+  begin=$(now)
+  "$@" >&2
+  end=$(now)
+  awk -v b="$begin" -v e="$end" 'BEGIN { printf "%.6f\n", e - b }'
+}
+run_quorvex() {
+  "$@" wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" "$half" example.test quorvex
+}
+run_nsupdate() {
+  taskset -c "$cpu" nsupdate -v -y "hmac-md5:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/updates.nsu"
+}
+
+# Many thousand connections in TIME_WAIT (an earlier run leaves a few
+# thousand for a minute) make every new connect slow in the kernel, for both
+# clients but not alike: wait until they are gone.
+for ((i = 0; i < 70; i++)); do
+  [ "$(ss -Htan state time-wait | wc -l)" -lt 1000 ] && break
+  sleep 1
+done
+
+free=$(seconds run_quorvex)
+
+cpu=0
+for pid in $(pgrep -x wineserver64 || pgrep wineserver); do taskset -pc "$cpu" "$pid" >/dev/null; done
+q1=$(seconds run_quorvex taskset -c "$cpu")
+s1=$(seconds run_nsupdate)
+s2=$(seconds run_nsupdate)
+q2=$(seconds run_quorvex taskset -c "$cpu")
+
+awk -v f="$free" -v q1="$q1" -v q2="$q2" -v s1="$s1" -v s2="$s2" -v n="$((2 * half))" 'BEGIN {
+  q = q1 + q2; s = s1 + s2
+  printf "quorvex (wine, not pinned):    %d updates in %.3f s (%.2f x)\n", n / 2, f, 2 * f / s
+  printf "quorvex (wine, whole process): %d updates in %.3f s (%.3f + %.3f)\n", n, q, q1, q2
+  printf "nsupdate -v (whole process):   %d updates in %.3f s (%.3f + %.3f)\n", n, s, s1, s2
   printf "tsig-vs-nsupdate: %.2f x\n", q / s
 }'

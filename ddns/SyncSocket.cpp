@@ -1,5 +1,6 @@
 #include "ddns/SyncSocket.h"
 
+#include <mswsock.h>
 #include <ws2tcpip.h>
 
 #include <algorithm>
@@ -22,6 +23,23 @@ std::string ToAnsi(std::wstring_view text)
     return out;
 }
 
+// ConnectEx, looked up once: an overlapped connect waits for the connection
+// and the cancel event in one call, without switching the socket to event
+// selection and back.
+LPFN_CONNECTEX FindConnectEx(SOCKET socket)
+{
+    static const LPFN_CONNECTEX found = [socket] {
+        GUID id = WSAID_CONNECTEX;
+        LPFN_CONNECTEX function = nullptr;
+        DWORD bytes = 0;
+        if (WSAIoctl(socket, SIO_GET_EXTENSION_FUNCTION_POINTER, &id, sizeof id, &function, sizeof function, &bytes,
+                     nullptr, nullptr) != 0)
+            return LPFN_CONNECTEX{};
+        return function;
+    }();
+    return found;
+}
+
 // Keeps the thread's socket error across cleanup calls.
 class CKeepError {
 public:
@@ -34,7 +52,10 @@ private:
 
 }  // namespace
 
-CSyncSocket::CSyncSocket() : m_cancelEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+CSyncSocket::CSyncSocket()
+    : m_networkEvent(WSACreateEvent()), m_cancelEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+{
+}
 
 CSyncSocket::~CSyncSocket()
 {
@@ -44,7 +65,7 @@ CSyncSocket::~CSyncSocket()
 bool CSyncSocket::Create(std::wstring_view localAddress)
 {
     Close();
-    if (!m_cancelEvent) {
+    if (!m_cancelEvent || !m_networkEvent) {
         WSASetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
@@ -60,10 +81,9 @@ bool CSyncSocket::Create(std::wstring_view localAddress)
     m_socket.reset(WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_OVERLAPPED));
     if (!m_socket)
         return false;
-    m_networkEvent.reset(WSACreateEvent());
-    if (!m_networkEvent || bind(m_socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    // Bound even to any address: an overlapped connect needs a bound socket.
+    if (bind(m_socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         CKeepError keep;
-        m_networkEvent.reset();
         m_socket.reset();
         return false;
     }
@@ -76,10 +96,6 @@ bool CSyncSocket::SetTimeout(DWORD milliseconds)
         WSASetLastError(WSAEBADF);
         return false;
     }
-    const DWORD value = milliseconds;
-    if (setsockopt(m_socket.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&value), sizeof value) != 0 ||
-        setsockopt(m_socket.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), sizeof value) != 0)
-        return false;
     m_timeout = milliseconds;
     return true;
 }
@@ -123,31 +139,21 @@ bool CSyncSocket::ConnectAddress(const sockaddr_in& address)
         WSASetLastError(WSAEBADF);
         return false;
     }
-    if (WSAEventSelect(m_socket.get(), m_networkEvent.get(), FD_CONNECT) != 0)
+    const LPFN_CONNECTEX connectEx = FindConnectEx(m_socket.get());
+    if (!connectEx) {
+        WSASetLastError(WSAEOPNOTSUPP);
         return false;
-    bool connected = false;
-    if (connect(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        connected = true;
-    } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
-        const WSAEVENT events[2] = {m_networkEvent.get(), m_cancelEvent.get()};
-        const DWORD wait = WSAWaitForMultipleEvents(2, events, FALSE, m_timeout, FALSE);
-        if (wait == WSA_WAIT_EVENT_0) {
-            WSANETWORKEVENTS happened{};
-            if (WSAEnumNetworkEvents(m_socket.get(), m_networkEvent.get(), &happened) == 0) {
-                const int error = happened.iErrorCode[FD_CONNECT_BIT];
-                connected = error == 0;
-                WSASetLastError(error);
-            }
-        } else if (wait == WSA_WAIT_EVENT_0 + 1) {
-            WSASetLastError(ERROR_CANCELLED);
-        } else if (wait == WSA_WAIT_TIMEOUT) {
-            WSASetLastError(WSAETIMEDOUT);
-        }
     }
-    CKeepError keep;
-    WSAEventSelect(m_socket.get(), nullptr, 0);
-    WSAResetEvent(m_networkEvent.get());
-    return connected;
+    WSAOVERLAPPED overlapped{};
+    overlapped.hEvent = m_networkEvent.get();
+    DWORD unused = 0;
+    if (!connectEx(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address, nullptr, 0, &unused,
+                   &overlapped) &&
+        (WSAGetLastError() != ERROR_IO_PENDING || !CompleteTransfer(overlapped, unused)))
+        return false;
+    // Without this the socket does not know it is connected (shutdown and
+    // getpeername would fail).
+    return setsockopt(m_socket.get(), SOL_SOCKET, SO_UPDATE_CONNECT_CONTEXT, nullptr, 0) == 0;
 }
 
 bool CSyncSocket::CompleteTransfer(WSAOVERLAPPED& overlapped, DWORD& bytes)
@@ -178,8 +184,7 @@ int CSyncSocket::Send(const void* data, int length)
     while (total < length) {
         WSABUF buffer{static_cast<ULONG>(length - total), const_cast<char*>(bytes + total)};
         WSAOVERLAPPED overlapped{};
-        overlapped.hEvent = m_networkEvent.get();
-        WSAResetEvent(overlapped.hEvent);
+        overlapped.hEvent = m_networkEvent.get();  // reset by the send itself
         DWORD sent = 0;
         if (WSASend(m_socket.get(), &buffer, 1, &sent, 0, &overlapped, nullptr) != 0) {
             if (WSAGetLastError() != WSA_IO_PENDING || !CompleteTransfer(overlapped, sent))
@@ -187,6 +192,7 @@ int CSyncSocket::Send(const void* data, int length)
         }
         total += static_cast<int>(sent);
     }
+    m_unanswered = total > 0 || m_unanswered;
     return total;
 }
 
@@ -198,14 +204,15 @@ int CSyncSocket::Receive(void* data, int capacity)
     }
     WSABUF buffer{static_cast<ULONG>(std::max(capacity, 0)), static_cast<char*>(data)};
     WSAOVERLAPPED overlapped{};
-    overlapped.hEvent = m_networkEvent.get();
-    WSAResetEvent(overlapped.hEvent);
+    overlapped.hEvent = m_networkEvent.get();  // reset by the receive itself
     DWORD received = 0;
     DWORD flags = 0;
     if (WSARecv(m_socket.get(), &buffer, 1, &received, &flags, &overlapped, nullptr) != 0) {
         if (WSAGetLastError() != WSA_IO_PENDING || !CompleteTransfer(overlapped, received))
             return -1;
     }
+    if (received > 0)
+        m_unanswered = false;
     return static_cast<int>(received);
 }
 
@@ -217,8 +224,13 @@ void CSyncSocket::Cancel()
 
 void CSyncSocket::Close()
 {
-    if (m_socket) {
-        CKeepError keep;
+    if (!m_socket)
+        return;
+    CKeepError keep;
+    // Closing with unread data resets the connection, which may throw away
+    // what was sent last if the peer has not taken it yet. When the peer has
+    // answered since, it has everything and the socket simply closes.
+    if (m_unanswered) {
         shutdown(m_socket.get(), SD_SEND);
         u_long nonBlocking = 1;
         ioctlsocket(m_socket.get(), FIONBIO, &nonBlocking);
@@ -229,7 +241,7 @@ void CSyncSocket::Close()
                 break;
             drained += n;
         }
-        m_socket.reset();
     }
-    m_networkEvent.reset();
+    m_socket.reset();
+    m_unanswered = false;
 }

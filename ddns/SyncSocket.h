@@ -24,9 +24,8 @@ public:
     // An overlapped IPv4 TCP socket bound to the dotted local address (any
     // address when empty) and port 0. On failure nothing stays open.
     bool Create(std::wstring_view localAddress = {});
-    // The time-out of connecting, sending and receiving (also set as the
-    // socket's own send and receive time-outs). Fails with WSAEBADF
-    // without a socket.
+    // The time-out of connecting, sending and receiving. Fails with
+    // WSAEBADF without a socket.
     bool SetTimeout(DWORD milliseconds);
     DWORD GetTimeout() const { return m_timeout; }
 
@@ -41,7 +40,8 @@ public:
 
     // Ends the current or next wait with ERROR_CANCELLED. Any thread.
     void Cancel();
-    // Shuts the connection down gracefully and closes the socket.
+    // Closes the socket; when something sent has not been answered yet, the
+    // connection is shut down gracefully first.
     void Close();
     bool IsOpen() const { return static_cast<bool>(m_socket); }
 
@@ -55,9 +55,11 @@ private:
     bool CompleteTransfer(WSAOVERLAPPED& overlapped, DWORD& bytes);
 
     UniqueSocket m_socket;
+    // Both events live as long as the object, so that Cancel from another
+    // thread never meets a closed handle; Create clears the cancel event.
     UniqueWsaEvent m_networkEvent;
-    // Lives as long as the object, so that Cancel from another thread never
-    // meets a closed handle; Create clears it.
     UniqueKernelHandle m_cancelEvent;
     DWORD m_timeout = kDefaultTimeout;
+    // Bytes were sent after the last bytes received.
+    bool m_unanswered = false;
 };

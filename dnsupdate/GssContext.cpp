@@ -2,10 +2,26 @@
 
 #include "dnsupdate/BinaryBuffer.h"
 #include "dnsupdate/TsigRecord.h"
+#include "util/Module.h"
 
 #include <vector>
 
 namespace {
+
+// The security provider functions, from secur32.dll loaded on first use:
+// zones signed with a shared key, or not at all, never load the providers.
+// Null when they cannot be loaded.
+const SecurityFunctionTableW* Sspi()
+{
+    static const SecurityFunctionTableW* const table = []() -> const SecurityFunctionTableW* {
+        static CModule library;  // stays loaded: the table points into it
+        if (!library.Load(L"secur32.dll"))
+            return nullptr;
+        const auto initialize = library.GetProc<INIT_SECURITY_INTERFACE_W>("InitSecurityInterfaceW");
+        return initialize ? initialize() : nullptr;
+    }();
+    return table;
+}
 
 // A buffer the provider allocated, freed when it goes out of scope.
 template <typename T>
@@ -17,7 +33,7 @@ public:
     ~CContextBuffer()
     {
         if (m_buffer)
-            FreeContextBuffer(m_buffer);
+            Sspi()->FreeContextBuffer(m_buffer);
     }
     T** Put() { return &m_buffer; }
     T* Get() const { return m_buffer; }
@@ -39,7 +55,7 @@ CGssContext::~CGssContext()
 void CGssContext::ReleaseCredentials()
 {
     if (m_hasCredentials) {
-        FreeCredentialsHandle(&m_credentials);
+        Sspi()->FreeCredentialsHandle(&m_credentials);
         m_credentials = {};
         m_hasCredentials = false;
     }
@@ -49,7 +65,7 @@ void CGssContext::DeleteContext()
 {
     if (m_hasContext) {
         const DWORD lastError = GetLastError();
-        DeleteSecurityContext(&m_context);
+        Sspi()->DeleteSecurityContext(&m_context);
         SetLastError(lastError);
         m_context = {};
         m_hasContext = false;
@@ -67,9 +83,11 @@ bool CGssContext::Fail(SECURITY_STATUS status)
 bool CGssContext::AcquireCredentials()
 {
     ReleaseCredentials();
+    if (!Sspi())
+        return Fail(SEC_E_SECPKG_NOT_FOUND);
     TimeStamp expiry{};
     wchar_t package[] = L"Negotiate";
-    m_lastStatus = AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, nullptr, nullptr,
+    m_lastStatus = Sspi()->AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, nullptr, nullptr,
                                              nullptr, &m_credentials, &expiry);
     if (m_lastStatus != SEC_E_OK)
         return Fail(m_lastStatus);
@@ -82,7 +100,7 @@ ULONG CGssContext::MaxTokenSize()
     if (m_maxToken == 0) {
         CContextBuffer<SecPkgInfoW> info;
         wchar_t package[] = L"Negotiate";
-        if (QuerySecurityPackageInfoW(package, info.Put()) == SEC_E_OK && info.Get())
+        if (Sspi()->QuerySecurityPackageInfoW(package, info.Put()) == SEC_E_OK && info.Get())
             m_maxToken = info.Get()->cbMaxToken;
         if (m_maxToken == 0)
             m_maxToken = 48000;  // Negotiate's size on Windows
@@ -105,7 +123,7 @@ bool CGssContext::Negotiate(const std::wstring& targetName, CBinaryBuffer& token
     ULONG attributes = 0;
     TimeStamp expiry{};
     CtxtHandle next{};
-    const SECURITY_STATUS status = InitializeSecurityContextW(
+    const SECURITY_STATUS status = Sspi()->InitializeSecurityContextW(
         &m_credentials, m_hasContext ? &m_context : nullptr, target.data(), kRequestFlags, 0, SECURITY_NATIVE_DREP,
         input.empty() ? nullptr : &inDesc, 0, &next, &outDesc, &attributes, &expiry);
     m_lastStatus = status;
@@ -126,15 +144,15 @@ bool CGssContext::Negotiate(const std::wstring& targetName, CBinaryBuffer& token
     ReleaseCredentials();
     CContextBuffer<SecPkgInfoW> packageInfo;
     SecPkgContext_PackageInfoW package{};
-    if (QueryContextAttributesW(&m_context, SECPKG_ATTR_PACKAGE_INFO, &package) == SEC_E_OK) {
+    if (Sspi()->QueryContextAttributesW(&m_context, SECPKG_ATTR_PACKAGE_INFO, &package) == SEC_E_OK) {
         *packageInfo.Put() = package.PackageInfo;
         if (package.PackageInfo && package.PackageInfo->Name)
             m_packageName = package.PackageInfo->Name;
     }
     SecPkgContext_NamesW names{};
-    if (QueryContextAttributesW(&m_context, SECPKG_ATTR_NAMES, &names) == SEC_E_OK && names.sUserName) {
+    if (Sspi()->QueryContextAttributesW(&m_context, SECPKG_ATTR_NAMES, &names) == SEC_E_OK && names.sUserName) {
         m_userName = names.sUserName;
-        FreeContextBuffer(names.sUserName);
+        Sspi()->FreeContextBuffer(names.sUserName);
     }
     if (!(attributes & ISC_RET_MUTUAL_AUTH)) {
         DeleteContext();
@@ -153,7 +171,7 @@ bool CGssContext::ComputeMac(std::span<const uint8_t> digest, CBinaryBuffer& mac
         return false;
     }
     SecPkgContext_Sizes sizes{};
-    m_lastStatus = QueryContextAttributesW(&m_context, SECPKG_ATTR_SIZES, &sizes);
+    m_lastStatus = Sspi()->QueryContextAttributesW(&m_context, SECPKG_ATTR_SIZES, &sizes);
     if (m_lastStatus != SEC_E_OK)
         return Fail(m_lastStatus);
     std::vector<uint8_t> signature(sizes.cbMaxSignature);
@@ -163,7 +181,7 @@ bool CGssContext::ComputeMac(std::span<const uint8_t> digest, CBinaryBuffer& mac
         {static_cast<ULONG>(data.size()), SECBUFFER_DATA, data.data()},
     };
     SecBufferDesc desc{SECBUFFER_VERSION, 2, buffers};
-    m_lastStatus = MakeSignature(&m_context, 0, &desc, 0);
+    m_lastStatus = Sspi()->MakeSignature(&m_context, 0, &desc, 0);
     if (m_lastStatus != SEC_E_OK)
         return Fail(m_lastStatus);
     mac.Assign(std::span(signature.data(), buffers[0].cbBuffer));
@@ -182,7 +200,7 @@ bool CGssContext::VerifyMac(std::span<const uint8_t> digest, const CBinaryBuffer
     };
     SecBufferDesc desc{SECBUFFER_VERSION, 2, buffers};
     ULONG quality = 0;
-    m_lastStatus = VerifySignature(&m_context, &desc, 0, &quality);
+    m_lastStatus = Sspi()->VerifySignature(&m_context, &desc, 0, &quality);
     return m_lastStatus == SEC_E_OK;
 }
 

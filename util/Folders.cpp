@@ -1,5 +1,6 @@
 #include "util/Folders.h"
 
+#include "util/SizedText.h"
 #include "util/UniqueHandle.h"
 #include "util/VersionInfo.h"
 
@@ -16,34 +17,6 @@
 namespace {
 
 constexpr wchar_t kAppPathsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-
-// Longest text the path functions below accept: the longest path Windows
-// handles, with room for its prefix.
-constexpr size_t kMaxText = 0x8000;
-
-// Reads a text from a function that answers its length without the
-// terminator, or the size it needs (with the terminator) when the buffer is
-// too small, or 0 on failure (the functions of the GetFullPathName kind).
-template <typename Fill>
-bool ReadSizedText(std::wstring& text, Fill fill)
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return false;
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            text = std::move(buffer);
-            return true;
-        }
-        if (length > kMaxText) {
-            ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
-            return false;
-        }
-        buffer.resize(length);
-    }
-}
 
 bool IsReservedDeviceName(std::wstring_view base)
 {
@@ -210,19 +183,12 @@ bool GetModulePath(HMODULE module, std::wstring& path)
             path = std::move(buffer);
             return true;
         }
-        if (buffer.size() >= kMaxText) {
+        if (buffer.size() >= kMaxPathText) {
             ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return false;
         }
         buffer.resize(buffer.size() * 2);
     }
-}
-
-std::wstring GetSystemFolder()
-{
-    std::wstring folder;
-    ReadSizedText(folder, [](wchar_t* buffer, DWORD size) { return ::GetSystemDirectoryW(buffer, size); });
-    return folder;
 }
 
 bool GetProgramFile(std::wstring_view name, std::wstring& path)
@@ -293,7 +259,7 @@ bool ExpandEnvironment(std::wstring_view text, std::wstring& expanded)
             expanded = std::move(buffer);
             return true;
         }
-        if (size > kMaxText) {
+        if (size > kMaxPathText) {
             ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return false;
         }
