@@ -41,18 +41,18 @@ for dir in /proc/[0-9]*; do
   esac
 done
 [ -n "$program_pid" ] || fail "no process of the program"
-# utime + stime in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-tick=$(getconf CLK_TCK)
+# Nanoseconds on a CPU, summed over the process's threads (the scheduler's
+# own count: clock ticks, 10 ms each, are too coarse for a minute's idling).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
 
 sleep 2   # the last results and the status refresh
-program_start=$(cpu_ticks "$program_pid")
-server_start=$([ -n "$server_pid" ] && cpu_ticks "$server_pid" || echo 0)
+program_start=$(cpu_ns "$program_pid")
+server_start=$([ -n "$server_pid" ] && cpu_ns "$server_pid" || echo 0)
 threads_before=$(for t in /proc/$program_pid/task/*; do echo "${t##*/} $(awk '{ print $14 + $15 }' "$t/stat")"; done)
 start=$(date +%s.%N)
 sleep $seconds
-program_end=$(cpu_ticks "$program_pid")
-server_end=$([ -n "$server_pid" ] && cpu_ticks "$server_pid" || echo 0)
+program_end=$(cpu_ns "$program_pid")
+server_end=$([ -n "$server_pid" ] && cpu_ns "$server_pid" || echo 0)
 elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
 [ "$(request_count)" = "$items" ] || fail "requests while idle"
 
@@ -60,6 +60,6 @@ elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
 echo "threads (id, ticks while idle):" $(for t in /proc/$program_pid/task/*; do
   id=${t##*/}; before=$(awk -v id="$id" '$1 == id { print $2 }' <<<"$threads_before")
   echo "$id:$(( $(awk '{ print $14 + $15 }' "$t/stat") - ${before:-0} ))"; done)
-percent() { echo "scale=4; 100 * ($2 - $1) / $tick / $elapsed" | bc -l | awk '{ printf "%.3f", $1 }'; }
+percent() { echo "scale=6; 100 * ($2 - $1) / 1000000000 / $elapsed" | bc -l | awk '{ printf "%.3f", $1 }'; }
 echo "wineserver of the prefix: $(percent "$server_start" "$server_end") % (not included)"
 echo "idle-cpu: $(percent "$program_start" "$program_end") %"

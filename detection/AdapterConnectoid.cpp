@@ -6,7 +6,7 @@
 #include "app/QxOptions.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
-#include "detection/AddressTableWatcher.h"
+#include "detection/AddressListNotifier.h"
 #include "detection/ConnectionEngine.h"
 #include "detection/Connections.h"
 #include "detection/DetectionRules.h"
@@ -110,7 +110,7 @@ struct Notification {
     OVERLAPPED overlapped{};
     HANDLE handle = nullptr;
     HANDLE event = nullptr;
-    std::unique_ptr<CAddressTableWatcher> watcher;
+    std::unique_ptr<CAddressListNotifier> addressList;  // where the notification never signals
 };
 
 Notification& TheNotification()
@@ -487,19 +487,11 @@ DWORD CAdapterConnectoid::RegisterNotification(HANDLE event)
         return ERROR_NOT_SUPPORTED;
     }
     notification.event = event;
-    if (CAddressTableWatcher::IsNotificationBroken()) {
-        std::shared_ptr<CIpHelper> helper = notification.helper;
-        notification.watcher = std::make_unique<CAddressTableWatcher>([helper] {
-            std::vector<MIB_IPADDRROW> rows;
-            helper->GetAddressTable(rows);
-            std::vector<CAddressTableWatcher::Row> table;
-            for (const MIB_IPADDRROW& row : rows)
-                table.push_back({row.dwIndex, row.dwAddr, row.dwMask});
-            return table;
-        });
-        if (!notification.watcher->Start(event)) {
-            notification.watcher.reset();
-            return ERROR_NOT_ENOUGH_MEMORY;
+    if (CAddressListNotifier::IsNotificationBroken()) {
+        notification.addressList = std::make_unique<CAddressListNotifier>();
+        if (const DWORD error = notification.addressList->Ask(event); error != NO_ERROR) {
+            notification.addressList.reset();
+            return error;
         }
     } else if (const DWORD error = Ask(notification); error != NO_ERROR) {
         return error;
@@ -511,7 +503,11 @@ DWORD CAdapterConnectoid::RegisterNotification(HANDLE event)
 void CAdapterConnectoid::RenewNotification()
 {
     Notification& notification = TheNotification();
-    if (notification.registered && !notification.watcher)
+    if (!notification.registered)
+        return;
+    if (notification.addressList)
+        notification.addressList->Ask(notification.event);
+    else
         Ask(notification);
 }
 
@@ -520,8 +516,8 @@ void CAdapterConnectoid::UnregisterNotification()
     Notification& notification = TheNotification();
     if (!notification.registered)
         return;
-    if (notification.watcher) {
-        notification.watcher.reset();
+    if (notification.addressList) {
+        notification.addressList.reset();
     } else {
         notification.helper->GetCancelNotify()(&notification.overlapped);
     }
