@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ddns/HttpTransfer.h"
 #include "ddns/QxWebRequest.h"
 
 class CQxHttpWebRequest : public CQxWebRequest {
 public:
-    // The body is read up to its announced length, or this much when no
-    // length is announced; a larger announced length is cut to kMaxBody.
-    static constexpr size_t kDefaultBody = 40960;
-    static constexpr size_t kMaxBody = 1024 * 1024;
+    static constexpr size_t kDefaultBody = CHttpTransfer::kDefaultBody;
+    static constexpr size_t kMaxBody = CHttpTransfer::kMaxBody;
     // Reload, no cache write, keep-alive, no cookies, no automatic
     // authentication, no user interface, no-cache pragma.
     static constexpr DWORD kUpdateFlags = 0x844C0300;
@@ -34,16 +33,7 @@ public:
     // The content of the named meta tag of the body.
     bool FindMetaContent(const std::wstring& name, std::wstring& content) const;
 
-protected:
-    DWORD Run() override;
-
 private:
-    DWORD ReadBody(HINTERNET request);
-
-    std::wstring m_url;
-    std::wstring m_headers;
-    bool m_readBody = false;
-    bool m_ignoreCertificateErrors = false;
     int m_statusCode = 0;
     std::vector<uint8_t> m_body;
 };

@@ -1,56 +1,41 @@
 #include "ddns/QxWebRequest.h"
 
+#include <system_error>
+#include <thread>
+
 namespace {
 
 constexpr DWORD kCancelled = ERROR_CANCELLED;       // 1223
 constexpr DWORD kTimedOut = ERROR_INTERNET_TIMEOUT;  // 12002
 
+// Gives a transfer up and closes its handles without making the caller
+// wait for that.
+void Abandon(CWebTransfer& transfer)
+{
+    try {
+        std::thread([handles = transfer.GiveUp()]() mutable { handles = {}; }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the handles were closed here.
+    }
+}
+
 }  // namespace
 
-CQxWebRequest::~CQxWebRequest()
+CWebTransfer::Session CQxWebRequest::GetSession()
 {
-    Close();
-}
-
-HINTERNET CQxWebRequest::GetSession()
-{
-    std::lock_guard lock(m_handleLock);
-    return m_session.get();
-}
-
-HINTERNET CQxWebRequest::SetConnection(HINTERNET handle)
-{
-    std::lock_guard lock(m_handleLock);
-    m_connection.reset(handle);
-    return handle;
-}
-
-HINTERNET CQxWebRequest::SetRequest(HINTERNET handle)
-{
-    std::lock_guard lock(m_handleLock);
-    m_request.reset(handle);
-    return handle;
-}
-
-void CQxWebRequest::CloseRequest()
-{
-    std::lock_guard lock(m_handleLock);
-    m_request.reset();
-    m_connection.reset();
+    std::lock_guard lock(m_sessionLock);
+    return m_session;
 }
 
 void CQxWebRequest::Close()
 {
-    CloseRequest();
-    std::lock_guard lock(m_handleLock);
+    std::lock_guard lock(m_sessionLock);
     m_session.reset();
 }
 
 void CQxWebRequest::Cancel()
 {
-    // Only wakes the waiting worker, which closes the handles itself: under
-    // Wine, closing a request handle blocks until the transfer that uses it
-    // ends, and the caller here is the user-interface thread.
+    // Only wakes the waiting worker, which gives the transfer up itself.
     m_cancel.Set();
 }
 
@@ -69,21 +54,22 @@ bool CQxWebRequest::Open(const std::wstring& userAgent, DWORD timeoutMs, bool us
     for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         InternetSetOptionW(session, option, &timeoutMs, sizeof timeoutMs);
     {
-        std::lock_guard lock(m_handleLock);
-        m_session.reset(session);
+        std::lock_guard lock(m_sessionLock);
+        m_session.reset(session, [](void* handle) { UniqueInternet closing(static_cast<HINTERNET>(handle)); });
     }
     m_lastError = 0;
     return true;
 }
 
-DWORD WINAPI CQxWebRequest::TransferThread(void* self)
+DWORD WINAPI CQxWebRequest::TransferThread(void* parameter)
 {
-    return static_cast<CQxWebRequest*>(self)->Run();
+    // The thread's own share of the transfer.
+    std::unique_ptr<std::shared_ptr<CWebTransfer>> transfer(static_cast<std::shared_ptr<CWebTransfer>*>(parameter));
+    return (*transfer)->Run();
 }
 
-bool CQxWebRequest::Execute(DWORD flags)
+bool CQxWebRequest::Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD flags)
 {
-    CloseRequest();
     if (!m_cancel.Handle()) {
         m_lastError = ERROR_INTERNET_INTERNAL_ERROR;  // 12001
         return false;
@@ -96,44 +82,30 @@ bool CQxWebRequest::Execute(DWORD flags)
         INTERNET_CONNECTED_INFO info{INTERNET_STATE_CONNECTED, 0};
         InternetSetOptionW(nullptr, INTERNET_OPTION_CONNECTED_STATE, &info, sizeof info);
     }
-    if (!GetSession() || m_cancel.IsCancelled()) {
+    CWebTransfer::Session session = GetSession();
+    if (!session || m_cancel.IsCancelled()) {
         m_lastError = kCancelled;
         return false;
     }
-    m_flags = flags;
-    UniqueKernelHandle thread(CreateThread(nullptr, 0, TransferThread, this, CREATE_SUSPENDED, nullptr));
+    transfer->Prepare(std::move(session), flags, m_timeout);
+    auto share = std::make_unique<std::shared_ptr<CWebTransfer>>(transfer);
+    UniqueKernelHandle thread(CreateThread(nullptr, 0, TransferThread, share.get(), 0, nullptr));
     if (!thread) {
         m_lastError = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
-    ResumeThread(thread.get());
+    share.release();  // the thread's now
 
     HANDLE waits[3] = {thread.get(), m_cancel.Handle(), m_programCancel};
     const DWORD count = m_programCancel ? 3 : 2;
     const DWORD wait = WaitForMultipleObjects(count, waits, FALSE, m_timeout);
-    bool finished = false;
     if (wait == WAIT_OBJECT_0) {
         DWORD code = 0;
         GetExitCodeThread(thread.get(), &code);
         m_lastError = code;
-        finished = true;
-    } else if (wait == WAIT_TIMEOUT) {
-        m_lastError = kTimedOut;
-    } else if (wait == WAIT_FAILED) {
-        m_lastError = ::GetLastError();
     } else {
-        m_lastError = kCancelled;
+        m_lastError = wait == WAIT_TIMEOUT ? kTimedOut : wait == WAIT_FAILED ? ::GetLastError() : kCancelled;
+        Abandon(*transfer);
     }
-    if (!finished) {
-        // Closing the handles makes the transfer's pending call fail; it
-        // must be over before anyone may destroy this object.
-        const DWORD error = m_lastError;
-        Close();
-        WaitForSingleObject(thread.get(), INFINITE);
-        m_lastError = error;
-    }
-    if (m_lastError == 0)
-        return true;
-    Close();
-    return false;
+    return m_lastError == 0;
 }

@@ -2,18 +2,22 @@
 // An Internet request whose transfer runs on a thread of its own while the
 // calling worker waits for it, at most the time-out, and wakes at once when
 // the request is cancelled or the program-wide cancel event is signalled.
-// A transfer that is still running when the wait ends is stopped by closing
-// its handles and is joined before Execute returns, so it never outlives
-// the request object.
+// A transfer still running when the wait ends is given up: its handles are
+// closed on a helper thread (under Wine closing waits for the transfer's
+// call), and the transfer keeps only its own state alive until its call
+// returns, so the worker returns at once and nothing of the request or its
+// host is touched afterwards.
 //
-// Cancel, CloseRequest and Close may be called from any thread.
+// Cancel and Close may be called from any thread.
 
 #include "util/UniqueHandle.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "ddns/WebTransfer.h"
 #include "util/CancelEvent.h"
 
 class CQxWebRequest {
@@ -21,7 +25,7 @@ public:
     static constexpr DWORD kDefaultTimeout = 30000;
 
     CQxWebRequest() = default;
-    virtual ~CQxWebRequest();
+    virtual ~CQxWebRequest() = default;
     CQxWebRequest(const CQxWebRequest&) = delete;
     CQxWebRequest& operator=(const CQxWebRequest&) = delete;
 
@@ -31,16 +35,11 @@ public:
     bool Open(const std::wstring& userAgent, DWORD timeoutMs, bool useSystemProxy);
     // The event that ends every transfer of the program (may be null).
     void SetProgramCancelEvent(HANDLE event) { m_programCancel = event; }
-    // Runs the transfer (Run) with these request flags and waits for it.
-    // The outcome is GetLastError: 0, the transfer's error, 12002 on
-    // time-out or 1223 when cancelled.
-    bool Execute(DWORD flags);
 
-    virtual void CloseRequest();
+    // Lets the session go (a transfer given up keeps it until it ends).
     virtual void Close();
     // Marks the request cancelled and wakes the waiting worker, which then
-    // closes the request's handles so that the transfer's call returns.
-    // Returns at once, whatever the transfer is doing.
+    // gives the transfer up. Returns at once, whatever the transfer does.
     virtual void Cancel();
 
     DWORD GetLastError() const { return m_lastError.load(); }
@@ -48,25 +47,19 @@ public:
     DWORD GetTimeout() const { return m_timeout; }
 
 protected:
-    // The transfer, on the transfer thread: 0 or an error code.
-    virtual DWORD Run() = 0;
-
-    DWORD GetFlags() const { return m_flags; }
-    HINTERNET GetSession();
-    // Keeps a handle the transfer opened (closed with the request).
-    HINTERNET SetConnection(HINTERNET handle);
-    HINTERNET SetRequest(HINTERNET handle);
+    // Runs the transfer with these request flags and waits for it. The
+    // outcome is GetLastError: 0, the transfer's error, 12002 on time-out
+    // or 1223 when cancelled.
+    bool Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD flags);
 
 private:
-    static DWORD WINAPI TransferThread(void* self);
+    static DWORD WINAPI TransferThread(void* transfer);
+    CWebTransfer::Session GetSession();
 
     CCancelEvent m_cancel;
     HANDLE m_programCancel = nullptr;
-    std::mutex m_handleLock;
-    UniqueInternet m_session;
-    UniqueInternet m_connection;
-    UniqueInternet m_request;
+    std::mutex m_sessionLock;
+    CWebTransfer::Session m_session;
     std::atomic<DWORD> m_lastError{0};
     DWORD m_timeout = kDefaultTimeout;
-    DWORD m_flags = 0;
 };

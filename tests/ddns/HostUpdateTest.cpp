@@ -100,10 +100,11 @@ protected:
         return host->GetStatus();
     }
 
-    // A host whose update is under way: its service answers after seconds.
-    CHost* StartSlowUpdate()
+    // A host whose update is under way: its service answers after seconds
+    // (at any path that begins with /nic/slow).
+    CHost* StartSlowUpdate(const std::string& path = "/nic/slow")
     {
-        CHost* host = MakeHttpHost(Http("/nic/slow"));
+        CHost* host = MakeHttpHost(Http(path));
         if (!host || !host->BeginUpdate(lan, true))
             return nullptr;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -269,7 +270,8 @@ TEST_F(HostUpdate, SlowAnswerTimesOut)
 
 TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)
 {
-    CHost* host = StartSlowUpdate();
+    const std::string path = "/nic/slow-cancel-" + std::to_string(GetCurrentProcessId());
+    CHost* host = StartSlowUpdate(path);
     ASSERT_NE(host, nullptr);
     host->Cancel();
     EXPECT_EQ(host->GetStatus(), kCancelled);
@@ -277,6 +279,13 @@ TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)
     EXPECT_EQ(host->GetStatus(), kCancelled);
     EXPECT_EQ(host->GetLastError(), 1223u);
     EXPECT_EQ(host->GetStatistics().attempts, 0u);
+
+    // The worker was done before the server answered (nginx logs a request
+    // once it has answered it): the transfer was given up, not awaited.
+    std::ifstream log(std::string(QX_WEB_PEERS_DIR) + "/access.log");
+    std::string line;
+    while (std::getline(log, line))
+        EXPECT_EQ(line.find(path), std::string::npos) << line;
 }
 
 TEST_F(HostUpdate, ProgramWideCancelEndsEveryTransfer)
