@@ -178,8 +178,9 @@ cancel)
   in_ns wine "$post_command" 32776 </dev/null >>"$work/stdout" 2>&1 || fail "no main window to send Cancel to"
   # The command is handled at once, while the transfers still run.
   wait_for 3 eval '[ "$(logtext | grep -c "Pending")" -gt $pending_lines ]' || fail "the Cancel command was not handled at once"
-  wait_for 20 log_has "'home.fictional.test': 203.0.113.7. Update cancelled." || fail "no cancelled line for home"
-  wait_for 10 log_has "'office.fictional.test': 203.0.113.7. Update cancelled." || fail "no cancelled line for office"
+  # Each update ends at once, not when its transfer gives up.
+  wait_for 3 log_has "'home.fictional.test': 203.0.113.7. Update cancelled." || fail "no cancelled line for home"
+  wait_for 3 log_has "'office.fictional.test': 203.0.113.7. Update cancelled." || fail "no cancelled line for office"
   wait_for 10 eval '[ "$(open_requests)" = 0 ]' || fail "the cancelled requests stay open"
   quiet_for 5 2
   log_has "update attempt #2" && fail "a cancelled pass was retried"
