@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Messages.h"
 #include "app/ServerListFactory.h"
 #include "config/Data.h"
 #include "config/Identity.h"
@@ -36,12 +37,12 @@
 #include "ddns/Host.h"
 #include "ddns/PluginCatalog.h"
 #include "ddns/PluginVersion.h"
+#include "tests/support/MessageWindow.h"
+#include "tests/support/RegistrySandbox.h"
 #include "util/UniqueHandle.h"
 #include "util/Utf.h"
 
 namespace {
-
-constexpr UINT kResultMessage = WM_APP + 1;
 
 
 std::filesystem::path MakeFolder(const wchar_t* name)
@@ -97,22 +98,11 @@ private:
 // does.
 class BenchServices : public CItemServices {
 public:
-    explicit BenchServices(IDdnsEnvironment* environment) : m_environment(environment)
-    {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QuorvexBenchWindow";
-        RegisterClassW(&windowClass);
-        m_window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   windowClass.hInstance, this);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~BenchServices() override { DestroyWindow(m_window); }
+    explicit BenchServices(IDdnsEnvironment* environment) : m_environment(environment) {}
 
     bool PostResult(int result, CData* item) override
     {
-        return PostMessageW(m_window, kResultMessage, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
+        return m_results.Post(static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
     }
     void WriteLog(LogLevel, const std::wstring&) override {}
     bool IsDebug() const override { return false; }
@@ -134,21 +124,16 @@ public:
     CItemConnection* connection = nullptr;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    void Deliver(WPARAM result, LPARAM data)
     {
-        auto* self = reinterpret_cast<BenchServices*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == kResultMessage && self) {
-            auto* item = reinterpret_cast<CData*>(lParam);
-            if (self->m_queue.IsRunning(item))
-                item->OnResult(static_cast<int>(wParam));
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
+        auto* item = reinterpret_cast<CData*>(data);
+        if (m_queue.IsRunning(item))
+            item->OnResult(static_cast<int>(result));
     }
 
     IDdnsEnvironment* m_environment;
     CUpdateQueue m_queue;
-    HWND m_window = nullptr;
+    CMessageWindow m_results{kMsgUpdateResult, [this](WPARAM result, LPARAM item) { Deliver(result, item); }};
 };
 
 // The connection the pass runs for; the pass is over when every item it
@@ -178,19 +163,6 @@ CItemConnection* BenchServices::FindConnection(std::wstring_view name)
     return connection && connection->GetName() == name ? connection : nullptr;
 }
 
-// Company name of this run's registry values, removed at the end.
-class RegistryScope {
-public:
-    RegistryScope() : m_company(L"QuorvexBench" + std::to_wstring(GetCurrentProcessId()))
-    {
-        CRegistry::SetCompanyName(m_company);
-        CRegistry::SetRoot(HKEY_CURRENT_USER);
-    }
-    ~RegistryScope() { RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str()); }
-
-private:
-    std::wstring m_company;
-};
 
 // One pass over all hosts; seconds from the first BeginUpdate to the last
 // result, or a negative value when a host did not end up-to-date.
@@ -228,7 +200,7 @@ int wmain(int argc, wchar_t** argv)
     const int hostCount = argc > 2 ? std::max(1, _wtoi(argv[2])) : 100;
     const int passes = argc > 3 ? std::max(1, _wtoi(argv[3])) : 3;
 
-    RegistryScope registry;
+    CRegistrySandbox registry(L"QuorvexBench");
     BenchEnvironment environment;
     BenchServices services(&environment);
     BenchConnection connection;

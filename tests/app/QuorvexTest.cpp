@@ -17,7 +17,10 @@
 #include "config/Profile.h"
 #include "config/Registry.h"
 #include "config/Servers.h"
+#include "app/Messages.h"
 #include "tests/config/ItemTreeFixture.h"
+#include "tests/support/MessageWindow.h"
+#include "tests/support/RegistrySandbox.h"
 #include "ui/resource.h"
 
 namespace {
@@ -80,13 +83,12 @@ private:
 // this process's own, and a log file in a temporary folder.
 class EngineTest : public testing::Test {
 protected:
+    CRegistrySandbox m_registry{L"QuorvexEngineTest"};
+
     void SetUp() override
     {
         const std::wstring id = std::to_wstring(GetCurrentProcessId());
-        m_company = L"QuorvexEngineTest" + id;
-        CRegistry::SetCompanyName(m_company);
-        CRegistry::SetRoot(HKEY_CURRENT_USER);
-        m_runKey = L"Software\\" + m_company + L"\\Run";
+        m_runKey = m_registry.CompanyKey() + L"\\Run";
         m_folder = fs::temp_directory_path() / (L"qx-engine-" + id);
         fs::create_directories(m_folder);
         logPath = (m_folder / L"quorvex.log").wstring();
@@ -96,8 +98,6 @@ protected:
     {
         QxLog().SetEnabled(false);
         QxLog().SetDebug(false);
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, (L"Software\\" + m_company).c_str());
         std::error_code ignored;
         fs::remove_all(m_folder, ignored);
     }
@@ -138,13 +138,12 @@ protected:
         RegSetKeyValueW(HKEY_CURRENT_USER, subKey.c_str(), name, type, data, size);
     }
 
-    std::wstring OptionsKey() const { return L"Software\\" + m_company + L"\\Quorvex\\Options"; }
+    std::wstring OptionsKey() const { return m_registry.CompanyKey() + L"\\Quorvex\\Options"; }
 
     Journal journal;
     RecordingConnections* connections = nullptr;
     RecordingTray* tray = nullptr;
     std::wstring logPath;
-    std::wstring m_company;
     std::wstring m_runKey;
     fs::path m_folder;
 };
@@ -483,28 +482,13 @@ std::wstring ReadFileText(const std::wstring& path)
 
 // A main window for engines under test: it hands the update results to
 // the engine, as the program's main window does.
-class ResultWindow {
+class ResultWindow : public CMessageWindow {
 public:
     explicit ResultWindow(CQuorvex& engine)
+        : CMessageWindow(kMsgUpdateResult, [&engine](WPARAM wParam, LPARAM lParam) { engine.OnUpdateResult(wParam, lParam); })
     {
-        m_window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&engine));
-        SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
     }
-    ~ResultWindow() { DestroyWindow(m_window); }
-    HWND get() const { return m_window; }
-
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_APP + 1) {
-            reinterpret_cast<CQuorvex*>(GetWindowLongPtrW(window, GWLP_USERDATA))->OnUpdateResult(wParam, lParam);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    HWND m_window;
+    HWND get() const { return Get(); }
 };
 
 TEST_F(EngineTest, SuspendCancelsRunningAndQueuedUpdatesAndWaitsForThem)
@@ -566,7 +550,7 @@ TEST_F(EngineTest, ConfigurationWithIdentitiesSurvivesExportImportExport)
     ASSERT_EQ(engine->RunExport(first, IDS_WAIT_IMPORT), 0u);
 
     // A machine with nothing configured imports it.
-    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
+    m_registry.Clear();
     auto imported = MakeEngine();
     ASSERT_EQ(imported->RunImport(first, IDS_WAIT_IMPORT), 0u);
     EXPECT_EQ(CRegistry::ReadString(L"Identities", L"", L""), L"Work");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/Registry.h"
+#include "tests/support/RegistrySandbox.h"
 #include "ui/resource.h"
 
 namespace {
@@ -38,11 +39,11 @@ bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b)
 // each test, and a log whose clock the test sets.
 class QxLogFileTest : public ::testing::Test {
 protected:
+    CRegistrySandbox m_registry{L"QuorvexLogTest"};
+
     void SetUp() override
     {
         const std::wstring id = std::to_wstring(GetCurrentProcessId());
-        m_company = L"QuorvexLogTest" + id;
-        CRegistry::SetCompanyName(m_company);
         m_folder = fs::temp_directory_path() / (L"qx-log-" + id);
         fs::create_directories(m_folder);
         path = (m_folder / L"quorvex.log").wstring();
@@ -52,7 +53,6 @@ protected:
 
     void TearDown() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
         std::error_code ignored;
         fs::remove_all(m_folder, ignored);
     }
@@ -88,7 +88,6 @@ protected:
     std::wstring path;
 
 private:
-    std::wstring m_company;
     fs::path m_folder;
 };
 

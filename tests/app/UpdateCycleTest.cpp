@@ -30,63 +30,15 @@ public:
     std::vector<std::wstring> sounds;
 };
 
-// Item services whose results reach the items through a window of their
-// own (so that any wait that handles messages delivers them) and whose
-// connections are the real collection.
+// Item services whose connections are the real collection.
 class CycleServices : public FakeServices {
 public:
-    CycleServices()
-    {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QxCycleTestResults";
-        RegisterClassW(&windowClass);
-        m_results = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    windowClass.hInstance, nullptr);
-        SetWindowLongPtrW(m_results, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~CycleServices() override { DestroyWindow(m_results); }
-
-    bool PostResult(int result, CData* item) override
-    {
-        return PostMessageW(m_results, kResultMessage, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
-    }
     CItemConnection* FindConnection(std::wstring_view name) override
     {
         return set ? set->FindByName(name) : nullptr;
     }
-    // Handles messages until done() holds; false after ten seconds.
-    bool Pump(const std::function<bool()>& done)
-    {
-        const DWORD end = GetTickCount() + 10000;
-        while (!done()) {
-            if (GetTickCount() > end)
-                return false;
-            MSG msg;
-            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&msg);
-            else
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return true;
-    }
 
     CConnections* set = nullptr;
-
-private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == kResultMessage) {
-            auto* self = reinterpret_cast<CycleServices*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-            auto* item = reinterpret_cast<CData*>(lParam);
-            if (self && self->queue.IsRunning(item))
-                item->OnResult(static_cast<int>(wParam));
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    HWND m_results = nullptr;
 };
 
 class UpdateCycleTest : public testing::Test {
@@ -126,7 +78,7 @@ protected:
     {
         for (CData* item : profile.GetCurrentIdentity()->GetDataItems())
             static_cast<ScriptedData*>(item)->Open();
-        services.Pump([&] { return services.queue.GetRunningCount() == 0; });
+        services.PumpUntil([&] { return services.queue.GetRunningCount() == 0; });
     }
 
     ScriptedData* AddItem(const std::wstring& name, const std::wstring& binding = L"")
@@ -144,7 +96,7 @@ protected:
 
     bool WaitIdle()
     {
-        return services.Pump([&] { return connections->GetPendingCount() == 0; });
+        return services.PumpUntil([&] { return connections->GetPendingCount() == 0; });
     }
 
     // Runs the one-second tick n times.
@@ -218,10 +170,10 @@ TEST_F(UpdateCycleTest, FailuresAreRetriedEveryDelayAndStopAfterTheLimit)
     EXPECT_EQ(item->runs.load(), 1);   // the delay is 2 s
     Tick(1);
     ASSERT_TRUE(WaitIdle());
-    ASSERT_TRUE(services.Pump([&] { return item->runs.load() == 2; }));
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 2; }));
     EXPECT_EQ(lan->GetAttemptNumber(), 2);
     Tick(2);
-    ASSERT_TRUE(services.Pump([&] { return item->runs.load() == 3 && connections->GetPendingCount() == 0; }));
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 3 && connections->GetPendingCount() == 0; }));
     // The third attempt was the last: no timer, the count starts again.
     EXPECT_FALSE(lan->IsRetryTimerRunning());
     EXPECT_EQ(lan->GetAttemptNumber(), 1);
@@ -256,7 +208,7 @@ TEST_F(UpdateCycleTest, CancelStopsThePassWithoutSoundOrRetry)
     item->Close();
     item->result = item_rules::kCancelled;
     Connect(L"81.2.3.4");
-    ASSERT_TRUE(services.Pump([&] { return Starts().Get().size() == 1; }));
+    ASSERT_TRUE(services.PumpUntil([&] { return Starts().Get().size() == 1; }));
     engine.GetCycle().CancelAll();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(item->GetStatus(), item_rules::kCancelled);
@@ -277,7 +229,7 @@ TEST_F(UpdateCycleTest, UserDisconnectionPublishesTheOfflineAddressFirst)
 
     EXPECT_FALSE(lan->Disconnect(0));   // waits for the offline pass
     EXPECT_TRUE(lan->IsDisconnecting());
-    ASSERT_TRUE(services.Pump([&] { return !lan->IsConnected() && !lan->IsDisconnecting(); }));
+    ASSERT_TRUE(services.PumpUntil([&] { return !lan->IsConnected() && !lan->IsDisconnecting(); }));
     EXPECT_EQ(item->GetLastUpdatedAddress(), L"1.1.1.1");
     EXPECT_FALSE(connections->IsAnyOnline());
 }

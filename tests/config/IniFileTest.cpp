@@ -1,6 +1,7 @@
 #include "config/IniFile.h"
 
 #include "config/Registry.h"
+#include "tests/support/RegistrySandbox.h"
 #include "config/Section.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,14 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public testing::Test {
 protected:
+    // Passwords are encrypted under the key of the configuration.
+    CRegistrySandbox m_registry{L"QuorvexIniTest"};
+
     void SetUp() override
     {
         m_folder = fs::temp_directory_path() / (L"qx-ini-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                                  std::to_wstring(GetTickCount64()));
         fs::create_directories(m_folder);
-        // Passwords are encrypted under the key of the configuration.
-        CRegistry::SetCompanyName(L"QuorvexTest" + std::to_wstring(GetCurrentProcessId()));
     }
     void TearDown() override
     {

@@ -26,6 +26,8 @@
 #include "config/Registry.h"
 #include "config/Servers.h"
 #include "config/UpdateQueue.h"
+#include "tests/support/MessageWindow.h"
+#include "tests/support/RegistrySandbox.h"
 #include "util/NoCase.h"
 
 namespace tree_test {
@@ -197,16 +199,11 @@ public:
 
 class FakeServices : public CItemServices {
 public:
-    FakeServices()
-    {
-        m_window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        GetLocalTime(&now);
-    }
-    ~FakeServices() override { DestroyWindow(m_window); }
+    FakeServices() { GetLocalTime(&now); }
 
     bool PostResult(int result, CData* item) override
     {
-        return PostMessageW(m_window, kResultMessage, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
+        return m_results.Post(static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
     }
     void WriteLog(LogLevel level, const std::wstring& text) override { log.push_back({level, text}); }
     bool IsDebug() const override { return debug; }
@@ -228,8 +225,8 @@ public:
         return std::make_unique<TestList>(parent, type, true);
     }
 
-    // Handles completion messages as the engine does, until done() holds
-    // or ten seconds have passed; false on time-out.
+    // Handles this thread's messages (the completion messages among them)
+    // until done() holds or ten seconds have passed; false on time-out.
     bool PumpUntil(const std::function<bool()>& done)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -237,19 +234,10 @@ public:
             if (std::chrono::steady_clock::now() > end)
                 return false;
             MSG msg;
-            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            else
                 MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-                continue;
-            }
-            if (msg.message == kResultMessage) {
-                auto* item = reinterpret_cast<CData*>(msg.lParam);
-                if (queue.IsRunning(item))
-                    item->OnResult(static_cast<int>(msg.wParam));
-                else
-                    ++dropped;
-                continue;
-            }
-            DispatchMessageW(&msg);
         }
         return true;
     }
@@ -279,24 +267,24 @@ public:
     std::function<std::unique_ptr<CServers>(int, CItem*)> factory;
 
 private:
-    HWND m_window = nullptr;
+    // A result reaches its item as the engine hands it over: only while the
+    // item's update runs.
+    void Deliver(WPARAM result, LPARAM data)
+    {
+        auto* item = reinterpret_cast<CData*>(data);
+        if (queue.IsRunning(item))
+            item->OnResult(static_cast<int>(result));
+        else
+            ++dropped;
+    }
+
+    CMessageWindow m_results{kResultMessage, [this](WPARAM result, LPARAM item) { Deliver(result, item); }};
 };
 
 // Each test process works below a company name of its own.
-class RegistryScope {
+class RegistryScope : public CRegistrySandbox {
 public:
-    RegistryScope()
-    {
-        m_company = L"QuorvexTreeTest" + std::to_wstring(GetCurrentProcessId());
-        CRegistry::SetCompanyName(m_company);
-        CRegistry::SetRoot(HKEY_CURRENT_USER);
-        Clear();
-    }
-    ~RegistryScope() { Clear(); }
-    void Clear() const { RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str()); }
-
-private:
-    std::wstring m_company;
+    RegistryScope() : CRegistrySandbox(L"QuorvexTreeTest") {}
 };
 
 }  // namespace tree_test

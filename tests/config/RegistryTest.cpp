@@ -2,6 +2,7 @@
 
 #include "config/PasswordCipher.h"
 #include "config/Section.h"
+#include "tests/support/RegistrySandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,27 +16,11 @@ using Bytes = std::vector<BYTE>;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-// Each test process works below a company name of its own and removes it
-// afterwards, so tests running in parallel do not meet.
 class RegistryTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_company = L"QuorvexTest" + std::to_wstring(GetCurrentProcessId());
-        CRegistry::SetCompanyName(m_company);
-        CRegistry::SetRoot(HKEY_CURRENT_USER);
-    }
-
-    void TearDown() override
-    {
-        CRegistry::SetRoot(HKEY_CURRENT_USER);
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, (L"Software\\" + m_company).c_str());
-    }
-
     std::wstring KeyPath(std::wstring_view subKey) const
     {
-        std::wstring path = L"Software\\" + m_company + L"\\Quorvex";
+        std::wstring path = m_sandbox.CompanyKey() + L"\\Quorvex";
         if (!subKey.empty())
             path += L"\\" + std::wstring(subKey);
         return path;
@@ -71,7 +56,7 @@ protected:
         return RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(subKey).c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
     }
 
-    std::wstring m_company;
+    CRegistrySandbox m_sandbox{L"QuorvexTest"};
 };
 
 Bytes Utf16Bytes(std::wstring_view text)

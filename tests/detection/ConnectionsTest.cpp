@@ -12,6 +12,7 @@
 #include "detection/AdapterConnectoid.h"
 #include "detection/GatewaySet.h"
 #include "tests/detection/TestConnectoid.h"
+#include "tests/support/RegistrySandbox.h"
 
 using namespace connection_test;
 
@@ -25,11 +26,10 @@ struct Posted {
 
 class ConnectionsTest : public testing::Test {
 protected:
+    CRegistrySandbox m_registry{L"QuorvexConnTest"};
+
     void SetUp() override
     {
-        m_company = L"QuorvexConnTest" + std::to_wstring(GetCurrentProcessId());
-        CRegistry::SetCompanyName(m_company);
-        CRegistry::SetRoot(HKEY_CURRENT_USER);
         window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         connections = std::make_unique<CConnections>(engine);
         connections->SetWindow(window);
@@ -38,7 +38,6 @@ protected:
     {
         connections.reset();
         DestroyWindow(window);
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + m_company).c_str());
     }
 
     TestConnectoid* AddTest(const std::wstring& name)
@@ -63,9 +62,6 @@ protected:
     FakeEngine engine;
     HWND window = nullptr;
     std::unique_ptr<CConnections> connections;
-
-private:
-    std::wstring m_company;
 };
 
 TEST_F(ConnectionsTest, PollPostsOneMessagePerChangeAndOnlyValidAddressesCount)
