@@ -22,6 +22,8 @@ bench_build=${QX_BENCH_BUILD:-$top/build/bench-windows}
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$bench_build" -j "$jobs" --target zone_bench >/dev/null
 
+# named keeps its zone and journal in memory: the disk's flush times vary from
+# run to run and would blur the comparison.
 work=$(mktemp -d -p /dev/shm)
 peers="$top/tests/dnsupdate/dns-peers.sh"
 cleanup() {
