@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "util/DigitValue.h"
 #include "util/NoCase.h"
 #include "util/Utf.h"
 
@@ -135,10 +136,8 @@ bool ParseInt32(std::wstring_view text, int32_t& value)
     if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
         negative = text[i++] == L'-';
     unsigned base = 10;
-    auto isHex = [](wchar_t c) {
-        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
-    };
-    if (i + 2 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X') && isHex(text[i + 2])) {
+    if (i + 2 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X') &&
+        DigitValue(text[i + 2]) < 16) {
         base = 16;
         i += 2;
     } else if (i < text.size() && text[i] == L'0') {
@@ -148,16 +147,7 @@ bool ParseInt32(std::wstring_view text, int32_t& value)
     int64_t magnitude = 0;
     size_t digits = 0;
     for (; i < text.size(); ++i, ++digits) {
-        const wchar_t c = text[i];
-        unsigned d;
-        if (c >= L'0' && c <= L'9')
-            d = static_cast<unsigned>(c - L'0');
-        else if (c >= L'a' && c <= L'z')
-            d = static_cast<unsigned>(c - L'a' + 10);
-        else if (c >= L'A' && c <= L'Z')
-            d = static_cast<unsigned>(c - L'A' + 10);
-        else
-            break;
+        const unsigned d = DigitValue(text[i]);
         if (d >= base)
             break;
         magnitude = std::min(magnitude * base + d, limit);

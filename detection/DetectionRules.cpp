@@ -1,4 +1,5 @@
 #include "detection/DetectionRules.h"
+#include "util/DigitValue.h"
 #include "util/Trim.h"
 
 #include <algorithm>
@@ -47,15 +48,7 @@ std::optional<std::uint32_t> ParsePart(std::wstring_view part)
     }
     std::uint64_t value = 0;
     for (wchar_t c : part) {
-        unsigned digit;
-        if (c >= L'0' && c <= L'9')
-            digit = static_cast<unsigned>(c - L'0');
-        else if (c >= L'a' && c <= L'f')
-            digit = static_cast<unsigned>(c - L'a' + 10);
-        else if (c >= L'A' && c <= L'F')
-            digit = static_cast<unsigned>(c - L'A' + 10);
-        else
-            return std::nullopt;
+        const unsigned digit = DigitValue(c);
         if (digit >= base)
             return std::nullopt;
         value = value * base + digit;
