@@ -12,7 +12,9 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "tests/ddns/PeersFile.h"
 
@@ -174,6 +176,61 @@ TEST_F(SocketTest, CancelEndsAWaitAtOnce)
     ASSERT_TRUE(socket.Create());
     ASSERT_TRUE(socket.Connect(L"127.0.0.1", Port("echo")));
     ExpectEcho(socket);
+}
+
+// A listener whose queue is full and which never accepts: further
+// connections to it wait for ever (their SYNs are dropped).
+class FullListener {
+public:
+    FullListener()
+    {
+        m_listener.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int size = sizeof address;
+        if (bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            listen(m_listener.get(), 0) != 0 ||
+            getsockname(m_listener.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        // Fill the queue: connect until a connection no longer gets through.
+        for (int i = 0; i < 8; ++i) {
+            auto filler = std::make_unique<CSyncSocket>();
+            if (!filler->Create() || !filler->SetTimeout(300) || !filler->Connect(L"127.0.0.1", m_port))
+                break;
+            m_fillers.push_back(std::move(filler));
+        }
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    UniqueSocket m_listener;
+    uint16_t m_port = 0;
+    std::vector<std::unique_ptr<CSyncSocket>> m_fillers;
+};
+
+TEST_F(SocketTest, ConnectTimesOutAndIsCancelled)
+{
+    FullListener listener;
+    ASSERT_NE(listener.Port(), 0);
+
+    CSyncSocket timed;
+    ASSERT_TRUE(timed.Create());
+    ASSERT_TRUE(timed.SetTimeout(300));
+    EXPECT_FALSE(timed.Connect(L"127.0.0.1", listener.Port()));
+    EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
+
+    CSyncSocket cancelled;
+    ASSERT_TRUE(cancelled.Create());
+    ASSERT_TRUE(cancelled.SetTimeout(60000));
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancelled.Cancel();
+    });
+    EXPECT_FALSE(cancelled.Connect(L"127.0.0.1", listener.Port()));
+    EXPECT_EQ(WSAGetLastError(), ERROR_CANCELLED);
+    canceller.join();
 }
 
 TEST_F(SocketTest, CloseKeepsTheErrorAndMayRepeat)
