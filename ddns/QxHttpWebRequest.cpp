@@ -1,6 +1,7 @@
 #include "ddns/QxHttpWebRequest.h"
 
 #include "ddns/HttpAnswer.h"
+#include "ddns/HttpTransfer.h"
 #include "util/Utf.h"
 
 bool CQxHttpWebRequest::Send(const std::wstring& url, const std::wstring& headers, DWORD flags, bool readBody,

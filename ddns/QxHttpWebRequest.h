@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ddns/HttpTransfer.h"
 #include "ddns/QxWebRequest.h"
 
 class CQxHttpWebRequest : public CQxWebRequest {
 public:
-    static constexpr size_t kDefaultBody = CHttpTransfer::kDefaultBody;
-    static constexpr size_t kMaxBody = CHttpTransfer::kMaxBody;
     // Reload, no cache write, keep-alive, no cookies, no automatic
     // authentication, no user interface, no-cache pragma.
     static constexpr DWORD kUpdateFlags = 0x844C0300;

@@ -55,7 +55,7 @@ bool CQxWebRequest::Open(const std::wstring& userAgent, DWORD timeoutMs, bool us
         InternetSetOptionW(session, option, &timeoutMs, sizeof timeoutMs);
     {
         std::lock_guard lock(m_sessionLock);
-        m_session.reset(session, [](void* handle) { UniqueInternet closing(static_cast<HINTERNET>(handle)); });
+        m_session.reset(session, handle_traits::Internet::Close);
     }
     m_lastError = 0;
     return true;

@@ -192,7 +192,8 @@ int CSyncSocket::Send(const void* data, int length)
         }
         total += static_cast<int>(sent);
     }
-    m_unanswered = total > 0 || m_unanswered;
+    if (total > 0)
+        m_unanswered = true;
     return total;
 }
 

@@ -8,10 +8,7 @@ CAddressListNotifier::CAddressListNotifier()
 
 CAddressListNotifier::~CAddressListNotifier()
 {
-    if (m_socket) {
-        CancelIoEx(reinterpret_cast<HANDLE>(m_socket.get()), &m_overlapped);
-        m_socket.reset();
-    }
+    m_socket.reset();  // ends a waiting request; before Winsock is let go
     if (m_started)
         WSACleanup();
 }
