@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <utility>
 
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/Folders.h"
 #include "util/MessageBoxes.h"
 #include "util/Module.h"

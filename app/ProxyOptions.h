@@ -4,7 +4,7 @@
 // the options' bounds (a SOCKS 5 proxy without a user name or a password
 // is used as SOCKS 4, without authentication).
 
-#include "app/QxOptions.h"
-#include "ddns/ProxySocket.h"
+#include "core/QxOptions.h"
+#include "net/ProxySocket.h"
 
 ProxySettings ProxySettingsFromOptions(const CQxOptions& options);

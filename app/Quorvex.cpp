@@ -8,20 +8,23 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "app/QxLogFile.h"
+#include "app/OptionFields.h"
 #include "app/ServerListFactory.h"
 #include "config/Data.h"
+#include "config/FileFields.h"
 #include "config/Identity.h"
 #include "config/Profile.h"
 #include "config/Servers.h"
 #include "detection/Connections.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
+#include "config/RegistryFields.h"
 #include "ddns/PluginCatalog.h"
 #include "app/ProxyOptions.h"
-#include "ddns/ProxySocket.h"
-#include "ui/resource.h"
+#include "net/ProxySocket.h"
+#include "core/resource.h"
 #include "util/Folders.h"
 #include "util/FormatText.h"
 #include "util/MessageBoxes.h"
@@ -38,7 +41,6 @@ using Severity = CQxLogFile::Severity;
 constexpr wchar_t kOptionsKey[] = L"Options";
 constexpr wchar_t kReportAddressesKey[] = L"Options\\ReportAddresses";
 constexpr wchar_t kCustomSection[] = L"Custom";
-constexpr wchar_t kPasswordRecoveryKey[] = L"Password recovery";
 constexpr wchar_t kPreconfigurationFile[] = L"~preconf.qcf";
 constexpr wchar_t kGlobalValue[] = L"Global";
 constexpr wchar_t kMakerContact[] = L"(+https://www.brenmoor.example/quorvex)";
@@ -346,25 +348,10 @@ bool CQuorvex::ImportFileArgument(const std::wstring& path)
     return true;
 }
 
-void CQuorvex::SaveOptionsToFile(CIniFile& file) const
+void CQuorvex::SaveOptionsToFile(CIniFile& file)
 {
-    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
-        if (field.flags & CQxOptions::kNotSaved)
-            continue;
-        switch (field.kind) {
-        case CQxOptions::Kind::Number:
-            file.SetInteger(kOptionsKey, field.name, static_cast<int>(m_options.*field.number));
-            break;
-        case CQxOptions::Kind::Text:
-            file.SetString(kOptionsKey, field.name, m_options.*field.text);
-            break;
-        case CQxOptions::Kind::Password:
-            file.SetPassword(kOptionsKey, field.name, m_options.*field.text);
-            if (m_recover)
-                file.SetString(kOptionsKey, kPasswordRecoveryKey, m_options.*field.text);
-            break;
-        }
-    }
+    CFileFields fields(file, m_recover, kOptionsKey);
+    ListOptionFields(m_options, fields, CQxOptions::kNotSaved);
     for (size_t i = 0; i < m_reportAddresses.size(); ++i)
         file.SetString(kReportAddressesKey, std::to_wstring(i + 1), m_reportAddresses[i]);
     QxLog().SaveToFile(file);
@@ -372,22 +359,8 @@ void CQuorvex::SaveOptionsToFile(CIniFile& file) const
 
 void CQuorvex::LoadOptionsFromFile(const CIniFile& file)
 {
-    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
-        if (field.flags & CQxOptions::kNotSaved)
-            continue;
-        switch (field.kind) {
-        case CQxOptions::Kind::Number:
-            m_options.*field.number = static_cast<std::uint32_t>(
-                file.GetInteger(kOptionsKey, field.name, static_cast<int>(field.defaultValue)));
-            break;
-        case CQxOptions::Kind::Text:
-            m_options.*field.text = file.GetString(kOptionsKey, field.name, L"");
-            break;
-        case CQxOptions::Kind::Password:
-            m_options.*field.text = file.GetPassword(kOptionsKey, field.name);
-            break;
-        }
-    }
+    CFileFields fields(file, kOptionsKey);
+    ListOptionFields(m_options, fields, CQxOptions::kNotSaved);
     m_reportAddresses.clear();
     for (int n = 1;; ++n) {
         std::wstring address = file.GetString(kReportAddressesKey, std::to_wstring(n), L"");
@@ -539,21 +512,8 @@ bool CQuorvex::LoadOptions()
     if (!CRegistry::SubKeyExists(L"", kOptionsKey))
         return true;
 
-    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
-        if ((field.flags & CQxOptions::kMachineWide) || (skip && (field.flags & CQxOptions::kSkippable)))
-            continue;
-        switch (field.kind) {
-        case CQxOptions::Kind::Number:
-            m_options.*field.number = CRegistry::ReadNumber(kOptionsKey, field.name, field.defaultValue);
-            break;
-        case CQxOptions::Kind::Text:
-            m_options.*field.text = CRegistry::ReadString(kOptionsKey, field.name, L"");
-            break;
-        case CQxOptions::Kind::Password:
-            m_options.*field.text = CRegistry::ReadPassword(kOptionsKey, field.name);
-            break;
-        }
-    }
+    CRegistryFields fields(FieldDirection::Load, kOptionsKey);
+    ListOptionFields(m_options, fields, CQxOptions::kMachineWide | (skip ? CQxOptions::kSkippable : 0));
 
     m_reportAddresses.clear();
     for (int n = 1;; ++n) {
@@ -571,21 +531,9 @@ bool CQuorvex::SaveOptions()
     bool saved = WriteMachineGlobal(m_options.global);
     CRegistry::SetRoot(m_options.global ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
 
-    for (const CQxOptions::Field& field : CQxOptions::Fields()) {
-        if (field.flags & (CQxOptions::kMachineWide | CQxOptions::kNotSaved))
-            continue;
-        switch (field.kind) {
-        case CQxOptions::Kind::Number:
-            saved = CRegistry::WriteNumber(kOptionsKey, field.name, m_options.*field.number) && saved;
-            break;
-        case CQxOptions::Kind::Text:
-            saved = CRegistry::WriteString(kOptionsKey, field.name, m_options.*field.text) && saved;
-            break;
-        case CQxOptions::Kind::Password:
-            saved = CRegistry::WritePassword(kOptionsKey, field.name, m_options.*field.text) && saved;
-            break;
-        }
-    }
+    CRegistryFields fields(FieldDirection::Save, kOptionsKey);
+    ListOptionFields(m_options, fields, CQxOptions::kMachineWide | CQxOptions::kNotSaved);
+    saved = fields.Saved() && saved;
 
     saved = CRegistry::DeleteKey(kOptionsKey, L"ReportAddresses") && saved;
     for (size_t i = 0; i < m_reportAddresses.size(); ++i)

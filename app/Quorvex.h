@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ConnectionSet.h"
+#include "core/ConnectionSet.h"
 #include "app/EngineDdnsEnvironment.h"
-#include "app/QxEngineTimerSink.h"
-#include "app/QxOptions.h"
-#include "app/QxTimerList.h"
+#include "core/QxEngineTimerSink.h"
+#include "core/QxOptions.h"
+#include "core/QxTimerList.h"
 #include "app/StartupEntry.h"
 #include "app/StatusView.h"
 #include "app/TrayAppearance.h"
@@ -66,7 +66,7 @@ public:
     // The options' sections of a configuration file: "Options" (every
     // option but "Enabled"), "Options\ReportAddresses" and "Options\Log".
     // Loading takes the defaults for missing keys.
-    void SaveOptionsToFile(CIniFile& file) const;
+    void SaveOptionsToFile(CIniFile& file);
     void LoadOptionsFromFile(const CIniFile& file);
 
     // The whole configuration to or from a ".qcf" file: 0, or the string id

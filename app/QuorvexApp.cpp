@@ -12,13 +12,13 @@
 #include <clocale>
 
 #include "app/CrashHandler.h"
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "app/MyCommandLineInfo.h"
 #include "app/Quorvex.h"
 #include "app/SoundEvents.h"
 #include "config/Registry.h"
 #include "ui/QuorvexDlg.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/MessageBoxes.h"
 #include "util/UniqueHandle.h"
 #include "util/UserRights.h"

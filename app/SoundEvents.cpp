@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/Resources.h"
 #include "util/UniqueHandle.h"
 

@@ -1,6 +1,6 @@
 #include "app/TrayAppearance.h"
 
-#include "ui/resource.h"
+#include "core/resource.h"
 
 std::wstring AddressSummary(const std::vector<std::wstring>& addresses)
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "app/Quorvex.h"
 #include "app/QxLogFile.h"
 #include "app/SoundEvents.h"
@@ -14,7 +14,8 @@
 #include "detection/Connections.h"
 #include "detection/Connectoid.h"
 #include "detection/DetectionRules.h"
-#include "ui/resource.h"
+#include "core/resource.h"
+#include "util/Ansi.h"
 #include "util/FormatText.h"
 #include "util/NoCase.h"
 #include "util/ProcessInfo.h"
@@ -428,11 +429,7 @@ void CUpdateCycle::WriteAddressFile(const std::wstring& text)
     }
     // The addresses and "(unavailable)" are plain ASCII in the program's
     // own texts; anything else is written in the ANSI code page.
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+    const std::string bytes = ToAnsi(text);
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }

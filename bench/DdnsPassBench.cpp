@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "app/ServerListFactory.h"
 #include "config/Data.h"
 #include "config/Identity.h"

@@ -8,15 +8,36 @@
 
 set(QX_TESTS_DIR ${PROJECT_SOURCE_DIR}/tests)
 
+# Layers. Includes run one way, from the top folders down:
+#   app, ui -> detection, ddns, dnsupdate, targets -> config, net -> core -> util
+# A library does not see the whole source tree: it sees its own folder and
+# the folders of the libraries it links, each through an include root of
+# its own (build/layers/FOLDER holds one link, FOLDER, to the source folder).
+# So "#include "app/X.h"" in a file of ddns/ fails to compile: ddns links
+# nothing of app. Tests and programs see everything.
+
+# qx_layer_root(OUT): the include root of the calling folder.
+function(qx_layer_root out)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${CMAKE_BINARY_DIR}/layers/${folder})
+  if(NOT EXISTS ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 # qx_library(NAME [PORTABLE] SOURCES ... [LIBS ...])
 # PORTABLE libraries are built in both builds, the others on Windows only.
+# LIBS are the layers below that this one uses (and system libraries).
 function(qx_library name)
   cmake_parse_arguments(ARG "PORTABLE" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_PORTABLE AND NOT WIN32)
     return()
   endif()
+  qx_layer_root(root)
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC qx_options ${ARG_LIBS})
 endfunction()
 

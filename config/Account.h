@@ -35,11 +35,8 @@ public:
     void SetIncluded(bool include) { m_include = include; }
 
 protected:
-    // The account's own values in the binary form, without the children:
-    // kinds of account with more values write theirs between these and the
-    // children.
-    void WriteAccountBinary(CMemoryArchive& archive) const;
-    void ReadAccountBinary(CMemoryArchive& archive);
+    // Kinds of account with more values list theirs, then these.
+    void ListFields(IFieldWalker& fields) override;
 
 private:
     std::wstring m_login;

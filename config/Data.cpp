@@ -3,11 +3,14 @@
 #include <system_error>
 
 #include "config/Account.h"
+#include "config/ArchiveFields.h"
+#include "config/FileFields.h"
 #include "config/IniFile.h"
 #include "config/ItemConnection.h"
 #include "config/ItemServices.h"
 #include "config/MemoryArchive.h"
 #include "config/Registry.h"
+#include "config/RegistryFields.h"
 #include "config/UpdateQueue.h"
 #include "util/ErrorText.h"
 #include "util/FormatText.h"
@@ -76,18 +79,6 @@ int64_t CData::ToSeconds(const SYSTEMTIME& time)
     return (ticks - kUnixEpoch) / kTicksPerSecond;
 }
 
-SYSTEMTIME CData::FromSeconds(int64_t seconds)
-{
-    SYSTEMTIME time{};
-    if (seconds == 0)
-        return time;
-    const uint64_t ticks = static_cast<uint64_t>(seconds * kTicksPerSecond + kUnixEpoch);
-    FILETIME fileTime{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-    if (!FileTimeToSystemTime(&fileTime, &time))
-        return SYSTEMTIME{};
-    return time;
-}
-
 SYSTEMTIME CData::Now() const
 {
     if (const CItemServices* services = GetServices())
@@ -148,90 +139,63 @@ void CData::WriteTimeNow(const wchar_t* name, const SYSTEMTIME& time) const
         CRegistry::WriteTime(path, name, time);
 }
 
+void CData::ListFields(IFieldWalker& fields)
+{
+    fields.Text(kConnectoid, m_binding.pattern1);
+    fields.Text(kConnectoid2, m_binding.pattern2);
+    fields.Integer(kSwitchConnectoid, m_binding.switchMode);
+    fields.Text(kLastUpdatedIp, m_lastUpdatedAddress, kNoAddress);
+    fields.Number(kNumAttempts, m_stats.attempts);
+    fields.Number(kNumUpdates, m_stats.successes);
+    fields.Flag(kIgnoredValue, m_ignored, false);
+    // Set by workers; items are loaded and saved while none runs.
+    std::uint32_t lastError = m_lastError.load();
+    fields.Number(kLastError, lastError, 0, IFieldWalker::Scope::RegistryOnly);
+    m_lastError.store(lastError);
+    fields.Time(kLastUpdateTime, m_lastUpdateTime);
+    fields.Time(kStatDate, m_statisticsStart);
+}
+
 void CData::LoadFromRegistry()
 {
-    m_binding.pattern1 = CRegistry::ReadString(kConnectoid, L"");
-    m_binding.pattern2 = CRegistry::ReadString(kConnectoid2, L"");
-    m_binding.switchMode = static_cast<int>(CRegistry::ReadNumber(kSwitchConnectoid, 0));
-    m_lastUpdatedAddress = CRegistry::ReadString(kLastUpdatedIp, kNoAddress);
-    m_stats.attempts = CRegistry::ReadNumber(kNumAttempts, 0);
-    m_stats.successes = CRegistry::ReadNumber(kNumUpdates, 0);
+    CRegistryFields fields(FieldDirection::Load);
+    ListFields(fields);
     ClampStatistics(m_stats);
-    m_ignored = CRegistry::ReadNumber(kIgnoredValue, 0) != 0;
-    m_lastError.store(CRegistry::ReadNumber(kLastError, 0));
-    m_lastUpdateTime = CRegistry::ReadTime(kLastUpdateTime);
-    m_statisticsStart = CRegistry::ReadTime(kStatDate);
 }
 
 bool CData::SaveToRegistry() const
 {
-    bool ok = CRegistry::WriteString(kConnectoid, m_binding.pattern1);
-    ok &= CRegistry::WriteString(kConnectoid2, m_binding.pattern2);
-    ok &= CRegistry::WriteNumber(kSwitchConnectoid, static_cast<DWORD>(m_binding.switchMode));
-    ok &= CRegistry::WriteString(kLastUpdatedIp, m_lastUpdatedAddress);
-    ok &= CRegistry::WriteNumber(kNumAttempts, m_stats.attempts);
-    ok &= CRegistry::WriteNumber(kNumUpdates, m_stats.successes);
-    ok &= CRegistry::WriteNumber(kIgnoredValue, m_ignored ? 1 : 0);
-    ok &= CRegistry::WriteNumber(kLastError, m_lastError.load());
-    ok &= CRegistry::WriteTime(kLastUpdateTime, m_lastUpdateTime);
-    ok &= CRegistry::WriteTime(kStatDate, m_statisticsStart);
-    return ok;
+    CRegistryFields fields(FieldDirection::Save);
+    SaveFields(fields);
+    return fields.Saved();
 }
 
 void CData::LoadFromFile(const CIniFile& file)
 {
-    m_binding.pattern1 = file.GetString(kConnectoid, L"");
-    m_binding.pattern2 = file.GetString(kConnectoid2, L"");
-    m_binding.switchMode = file.GetInteger(kSwitchConnectoid, 0);
-    m_lastUpdatedAddress = file.GetString(kLastUpdatedIp, kNoAddress);
-    m_stats.attempts = static_cast<uint32_t>(file.GetInteger(kNumAttempts, 0));
-    m_stats.successes = static_cast<uint32_t>(file.GetInteger(kNumUpdates, 0));
+    CFileFields fields(file);
+    ListFields(fields);
     ClampStatistics(m_stats);
-    m_ignored = file.GetInteger(kIgnoredValue, 0) != 0;
-    file.GetTime(kLastUpdateTime, m_lastUpdateTime);
-    file.GetTime(kStatDate, m_statisticsStart);
 }
 
 void CData::SaveToFile(CIniFile& file) const
 {
-    file.SetString(kConnectoid, m_binding.pattern1);
-    file.SetString(kConnectoid2, m_binding.pattern2);
-    file.SetInteger(kSwitchConnectoid, m_binding.switchMode);
-    file.SetString(kLastUpdatedIp, m_lastUpdatedAddress);
-    file.SetInteger(kNumAttempts, static_cast<int>(m_stats.attempts));
-    file.SetInteger(kNumUpdates, static_cast<int>(m_stats.successes));
-    file.SetInteger(kIgnoredValue, m_ignored ? 1 : 0);
-    file.SetTime(kLastUpdateTime, m_lastUpdateTime);
-    file.SetTime(kStatDate, m_statisticsStart);
+    CFileFields fields(file, false);
+    SaveFields(fields);
 }
 
 void CData::WriteBinary(CMemoryArchive& archive) const
 {
     archive.WriteString(GetLiteralName());
-    archive.WriteString(m_binding.pattern1);
-    archive.WriteString(m_binding.pattern2);
-    archive.WriteInt32(m_binding.switchMode);
-    archive.WriteString(m_lastUpdatedAddress);
-    archive.WriteInt32(static_cast<int32_t>(m_stats.attempts));
-    archive.WriteInt32(static_cast<int32_t>(m_stats.successes));
-    archive.WriteInt32(m_ignored ? 1 : 0);
-    archive.WriteInt64(ToSeconds(m_lastUpdateTime));
-    archive.WriteInt64(ToSeconds(m_statisticsStart));
+    CArchiveFields fields(archive, FieldDirection::Save);
+    SaveFields(fields);
 }
 
 void CData::ReadBinary(CMemoryArchive& archive)
 {
     SetName(archive.ReadString());
-    m_binding.pattern1 = archive.ReadString();
-    m_binding.pattern2 = archive.ReadString();
-    m_binding.switchMode = archive.ReadInt32();
-    m_lastUpdatedAddress = archive.ReadString();
-    m_stats.attempts = static_cast<uint32_t>(archive.ReadInt32());
-    m_stats.successes = static_cast<uint32_t>(archive.ReadInt32());
+    CArchiveFields fields(archive, FieldDirection::Load);
+    ListFields(fields);
     ClampStatistics(m_stats);
-    m_ignored = archive.ReadInt32() != 0;
-    m_lastUpdateTime = FromSeconds(archive.ReadInt64());
-    m_statisticsStart = FromSeconds(archive.ReadInt64());
 }
 
 // ---- Update ----

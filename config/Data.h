@@ -72,7 +72,8 @@ public:
     // no thread could be made (status 1, last error 8).
     virtual bool StartUpdate();
 
-    // The common values; kinds add theirs and call these.
+    // Every kind's fields (ListFields); kinds with more to keep than fields
+    // add it and call these.
     void LoadFromRegistry() override;
     bool SaveToRegistry() const override;
     void LoadFromFile(const CIniFile& file) override;
@@ -122,11 +123,12 @@ public:
     const SYSTEMTIME& GetStatisticsStart() const { return m_statisticsStart; }
     const SYSTEMTIME& GetHoldTime() const { return m_holdTime; }
 
-    // Seconds since 1970 of a local time, 0 for a year below 1900; and back.
+    // Seconds since 1970 of a local time, 0 for a year below 1900.
     static int64_t ToSeconds(const SYSTEMTIME& time);
-    static SYSTEMTIME FromSeconds(int64_t seconds);
 
 protected:
+    // The fields every kind of data item keeps; kinds list theirs after.
+    void ListFields(IFieldWalker& fields) override;
     // For the worker: its error.
     void SetLastError(DWORD error) { m_lastError.store(error); }
     // Cancels a running update and waits for its worker. Kinds whose worker

@@ -27,6 +27,7 @@
 
 class CIniFile;
 class CData;
+class IFieldWalker;
 class CItemServices;
 class CMemoryArchive;
 class CRegTree;
@@ -66,7 +67,7 @@ public:
 
     // ---- Storage ----
     // The base forms load and save the children; subclasses add their
-    // values and call them.
+    // values, which they list once in ListFields, and call them.
     virtual void LoadFromRegistry();
     virtual bool SaveToRegistry() const;
     virtual void LoadFromFile(const CIniFile& file);
@@ -110,6 +111,12 @@ public:
     size_t GetKeptCount() const { return m_kept.size(); }
 
 protected:
+    // The item's persisted fields (see config/FieldWalker.h), its base's
+    // included; none here.
+    virtual void ListFields(IFieldWalker& fields) { (void)fields; }
+    // Saving walks the list of a const item: a saving walker only reads.
+    void SaveFields(IFieldWalker& fields) const { const_cast<CItem*>(this)->ListFields(fields); }
+
     // The part of the key path this item adds below its parent's: its name.
     virtual std::wstring GetKeySegment() const { return m_name; }
 

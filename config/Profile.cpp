@@ -6,7 +6,7 @@
 #include "config/KeySwap.h"
 #include "config/MemoryArchive.h"
 #include "config/Registry.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/NoCase.h"
 #include "util/Resources.h"
 

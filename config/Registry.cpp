@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/Section.h"
+#include "util/Ansi.h"
 
 namespace {
 
@@ -130,17 +131,6 @@ bool SetValue(std::wstring_view subKey, std::wstring_view name, DWORD type, std:
     return key && data.size() <= std::numeric_limits<DWORD>::max() &&
            RegSetValueExW(key.get(), std::wstring(name).c_str(), 0, type, data.data(),
                           static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
-}
-
-std::wstring DecodeAnsi(std::string_view bytes)
-{
-    if (bytes.empty() || bytes.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(bytes.size());
-    int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
-    return text;
 }
 
 template <typename EnumFunction>
@@ -335,7 +325,7 @@ std::vector<BYTE> CRegistry::EncryptPassword(std::wstring_view password)
 
 std::wstring CRegistry::DecryptPassword(std::span<const BYTE> bytes)
 {
-    return CPasswordCipher::Decrypt(bytes, ReadPasswordKey(), DecodeAnsi);
+    return CPasswordCipher::Decrypt(bytes, ReadPasswordKey(), FromAnsi);
 }
 
 std::wstring CRegistry::ReadPassword(std::wstring_view subKey)

@@ -7,7 +7,7 @@
 #include "ddns/DdnsEnvironment.h"
 #include "ddns/DdnsService.h"
 #include "ddns/PluginCatalog.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/NoCase.h"
 
 CDdnsServices::CDdnsServices(CItem* parent, IDdnsEnvironment* environment)

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "config/FieldWalker.h"
 #include "config/IniFile.h"
 #include "config/ItemServices.h"
 #include "config/MemoryArchive.h"
@@ -14,6 +15,7 @@
 #include "ddns/DdnsService.h"
 #include "ddns/HostRules.h"
 #include "ddns/RequestUrl.h"
+#include "util/Ansi.h"
 #include "util/Md5.h"
 #include "util/NoCase.h"
 #include "util/Resources.h"
@@ -128,30 +130,6 @@ void CHost::NormalizeDomain()
 }
 
 // ---- Variables ----
-
-std::string CHost::ToAnsi(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                            nullptr);
-    return bytes;
-}
-
-std::wstring CHost::FromAnsi(std::string_view bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
-    return text;
-}
 
 std::wstring CHost::Md5Password() const
 {
@@ -334,18 +312,23 @@ bool CHost::SaveSettings() const
     return ok;
 }
 
+void CHost::ListFields(IFieldWalker& fields)
+{
+    CData::ListFields(fields);
+    item_rules::AddressSettings& addresses = GetAddressSettings();
+    fields.Text(kHostNameValue, m_hostName);
+    fields.Text(kDomainValue, m_domain);
+    fields.Text(kAlternateIp, addresses.alternateAddress);
+    fields.Text(kOfflineIp, addresses.offlineAddress);
+    fields.Flag(kDynamic, m_dynamic, true);
+    fields.Number(kDefaultPort, addresses.defaultPort);
+    fields.Number(kAlternatePort, addresses.alternatePort);
+    fields.Number(kOfflinePort, addresses.offlinePort);
+}
+
 void CHost::LoadFromRegistry()
 {
     CData::LoadFromRegistry();
-    m_hostName = CRegistry::ReadString(kHostNameValue, L"");
-    m_domain = CRegistry::ReadString(kDomainValue, L"");
-    item_rules::AddressSettings& addresses = GetAddressSettings();
-    addresses.alternateAddress = CRegistry::ReadString(kAlternateIp, L"");
-    addresses.offlineAddress = CRegistry::ReadString(kOfflineIp, L"");
-    addresses.defaultPort = CRegistry::ReadNumber(kDefaultPort, 0);
-    addresses.alternatePort = CRegistry::ReadNumber(kAlternatePort, 0);
-    addresses.offlinePort = CRegistry::ReadNumber(kOfflinePort, 0);
-    m_dynamic = CRegistry::ReadNumber(kDynamic, 1) != 0;
     NormalizeDomain();
     LoadSettings(CRegSection::GetCurrentPath() + L'\\' + kParameters);
     m_resolvePending = true;
@@ -353,31 +336,13 @@ void CHost::LoadFromRegistry()
 
 bool CHost::SaveToRegistry() const
 {
-    bool ok = CData::SaveToRegistry();
-    const item_rules::AddressSettings& addresses = GetAddressSettings();
-    ok &= CRegistry::WriteString(kHostNameValue, m_hostName);
-    ok &= CRegistry::WriteString(kDomainValue, m_domain);
-    ok &= CRegistry::WriteString(kAlternateIp, addresses.alternateAddress);
-    ok &= CRegistry::WriteString(kOfflineIp, addresses.offlineAddress);
-    ok &= CRegistry::WriteNumber(kDynamic, m_dynamic ? 1 : 0);
-    ok &= CRegistry::WriteNumber(kDefaultPort, addresses.defaultPort);
-    ok &= CRegistry::WriteNumber(kAlternatePort, addresses.alternatePort);
-    ok &= CRegistry::WriteNumber(kOfflinePort, addresses.offlinePort);
+    const bool ok = CData::SaveToRegistry();
     return SaveSettings() && ok;
 }
 
 void CHost::LoadFromFile(const CIniFile& file)
 {
     CData::LoadFromFile(file);
-    m_hostName = file.GetString(kHostNameValue, L"");
-    m_domain = file.GetString(kDomainValue, L"");
-    item_rules::AddressSettings& addresses = GetAddressSettings();
-    addresses.alternateAddress = file.GetString(kAlternateIp, L"");
-    addresses.offlineAddress = file.GetString(kOfflineIp, L"");
-    addresses.defaultPort = static_cast<uint32_t>(file.GetInteger(kDefaultPort, 0));
-    addresses.alternatePort = static_cast<uint32_t>(file.GetInteger(kAlternatePort, 0));
-    addresses.offlinePort = static_cast<uint32_t>(file.GetInteger(kOfflinePort, 0));
-    m_dynamic = file.GetInteger(kDynamic, 1) != 0;
     NormalizeDomain();
     CFileSection section(kParameters);
     for (CParameter& setting : GetSettings()) {
@@ -392,15 +357,6 @@ void CHost::LoadFromFile(const CIniFile& file)
 void CHost::SaveToFile(CIniFile& file) const
 {
     CData::SaveToFile(file);
-    const item_rules::AddressSettings& addresses = GetAddressSettings();
-    file.SetString(kHostNameValue, m_hostName);
-    file.SetString(kDomainValue, m_domain);
-    file.SetString(kAlternateIp, addresses.alternateAddress);
-    file.SetString(kOfflineIp, addresses.offlineAddress);
-    file.SetInteger(kDynamic, m_dynamic ? 1 : 0);
-    file.SetInteger(kDefaultPort, static_cast<int>(addresses.defaultPort));
-    file.SetInteger(kAlternatePort, static_cast<int>(addresses.alternatePort));
-    file.SetInteger(kOfflinePort, static_cast<int>(addresses.offlinePort));
     if (GetSettings().empty())
         return;
     CFileSection section(kParameters);
@@ -415,15 +371,6 @@ void CHost::SaveToFile(CIniFile& file) const
 void CHost::WriteBinary(CMemoryArchive& archive) const
 {
     CData::WriteBinary(archive);
-    const item_rules::AddressSettings& addresses = GetAddressSettings();
-    archive.WriteString(m_hostName);
-    archive.WriteString(m_domain);
-    archive.WriteString(addresses.alternateAddress);
-    archive.WriteString(addresses.offlineAddress);
-    archive.WriteInt32(m_dynamic ? 1 : 0);
-    archive.WriteInt32(static_cast<int32_t>(addresses.defaultPort));
-    archive.WriteInt32(static_cast<int32_t>(addresses.alternatePort));
-    archive.WriteInt32(static_cast<int32_t>(addresses.offlinePort));
     for (const CParameter& setting : GetSettings()) {
         archive.WriteString(setting.name);
         archive.WriteInt32(setting.GetKind());
@@ -437,15 +384,6 @@ void CHost::WriteBinary(CMemoryArchive& archive) const
 void CHost::ReadBinary(CMemoryArchive& archive)
 {
     CData::ReadBinary(archive);
-    item_rules::AddressSettings& addresses = GetAddressSettings();
-    m_hostName = archive.ReadString();
-    m_domain = archive.ReadString();
-    addresses.alternateAddress = archive.ReadString();
-    addresses.offlineAddress = archive.ReadString();
-    m_dynamic = archive.ReadInt32() != 0;
-    addresses.defaultPort = static_cast<uint32_t>(archive.ReadInt32());
-    addresses.alternatePort = static_cast<uint32_t>(archive.ReadInt32());
-    addresses.offlinePort = static_cast<uint32_t>(archive.ReadInt32());
     NormalizeDomain();
     for (CParameter& setting : GetSettings()) {
         if (archive.ReadString() != setting.name || archive.ReadInt32() != setting.GetKind())

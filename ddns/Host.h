@@ -82,11 +82,9 @@ public:
     bool IsResolvePending() const { return m_resolvePending; }
 
 protected:
+    void ListFields(IFieldWalker& fields) override;
     void SetChallengeValues(std::wstring challenge, std::wstring time, std::wstring signature);
     void SetChallenge(std::wstring challenge) { m_challenge = std::move(challenge); }
-    // Text in the system's ANSI code page (what hashes and servers take), and back.
-    static std::string ToAnsi(std::wstring_view text);
-    static std::wstring FromAnsi(std::string_view bytes);
 
 private:
     std::wstring DomainOrDefault() const;

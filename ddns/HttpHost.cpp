@@ -9,6 +9,7 @@
 #include "ddns/DdnsService.h"
 #include "ddns/HttpAnswer.h"
 #include "ddns/RequestUrl.h"
+#include "util/Ansi.h"
 #include "util/ErrorText.h"
 #include "util/Folders.h"
 #include "util/FormatText.h"

@@ -47,11 +47,6 @@ int CScriptDialogue::StatusForError(uint32_t error, int status)
     }
 }
 
-bool CScriptDialogue::IsReplyComplete(std::string_view received)
-{
-    return (!received.empty() && received.back() == '\n') || received.size() >= kReplyBuffer - 1;
-}
-
 bool CScriptDialogue::MatchReply(const CScriptCommand& step, std::wstring_view reply)
 {
     const std::wstring_view expected = step.expected;

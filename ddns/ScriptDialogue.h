@@ -31,9 +31,6 @@ public:
     static constexpr int kCancelled = 23;
     static constexpr int kSucceeded = 26;
 
-    // Reply buffers hold this much, the last byte for the terminator.
-    static constexpr size_t kReplyBuffer = 1024;
-
     CScriptDialogue(IScriptHost& host, IScriptConnection& connection) : m_host(host), m_connection(connection) {}
 
     // The status after the steps: 3 when no result step matched yet, 26
@@ -44,10 +41,6 @@ public:
 
     // The status for the socket error that ended a dialogue.
     static int StatusForError(uint32_t error, int status);
-
-    // Whether the bytes received so far make a whole reply: they end with a
-    // line feed, or they fill the reply buffer.
-    static bool IsReplyComplete(std::string_view received);
 
     // An empty expectation matches anything; otherwise any of its
     // "|"-separated alternatives must occur in the reply (MatchPattern).

@@ -1,6 +1,6 @@
 #include "ddns/ScriptUpdate.h"
 
-#include "ddns/ProxySocket.h"
+#include "net/ProxySocket.h"
 #include "ddns/ScriptHost.h"
 
 int CScriptUpdate::Run(IScriptHost& host, const CWsServiceInformation& section, unsigned long timeoutMs)
@@ -37,23 +37,22 @@ int CScriptUpdate::SendText(const std::string& bytes)
     return sent;
 }
 
+int CScriptUpdate::Receive(char* buffer, int capacity)
+{
+    if (m_cancelled)
+        return 0;
+    const int n = m_socket.Receive(buffer, capacity);
+    if (n <= 0)
+        m_lastError = static_cast<uint32_t>(WSAGetLastError());
+    return n < 0 ? -1 : n;
+}
+
 int CScriptUpdate::ReceiveReply(std::string& reply)
 {
-    char buffer[CScriptDialogue::kReplyBuffer] = {};
-    size_t used = 0;
-    while (true) {
-        if (m_cancelled)
-            return 0;
-        const int n = m_socket.Receive(buffer + used, static_cast<int>(sizeof buffer - 1 - used));
-        if (n <= 0) {
-            m_lastError = static_cast<uint32_t>(WSAGetLastError());
-            return n < 0 ? -1 : 0;
-        }
-        used += static_cast<size_t>(n);
-        if (CScriptDialogue::IsReplyComplete({buffer, used}))
-            break;
-    }
-    m_lastError = 0;
-    reply.assign(buffer, used);
-    return static_cast<int>(used);
+    // Each reply starts afresh: nothing of an earlier one is kept.
+    CLineReader reader(CLineReader::kScriptReplyCap);
+    const int n = reader.ReadReply(*this, reply);
+    if (n > 0)
+        m_lastError = 0;
+    return n;
 }

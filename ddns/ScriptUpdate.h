@@ -11,11 +11,12 @@
 
 #include "ddns/ScriptDialogue.h"
 #include "ddns/WsServiceInformation.h"
+#include "net/LineReader.h"
 
 class CProxySocket;
 class IScriptHost;
 
-class CScriptUpdate : public IScriptConnection {
+class CScriptUpdate : public IScriptConnection, private IByteSource {
 public:
     CScriptUpdate(CProxySocket& socket, const std::atomic<bool>& cancelled) : m_socket(socket), m_cancelled(cancelled)
     {
@@ -33,6 +34,9 @@ public:
     int ReceiveReply(std::string& reply) override;
 
 private:
+    // IByteSource: the socket, until the cancel flag is set.
+    int Receive(char* buffer, int capacity) override;
+
     CProxySocket& m_socket;
     const std::atomic<bool>& m_cancelled;
     uint32_t m_lastError = 0;

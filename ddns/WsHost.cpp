@@ -5,6 +5,7 @@
 #include "ddns/DdnsEnvironment.h"
 #include "ddns/DdnsService.h"
 #include "ddns/ScriptUpdate.h"
+#include "util/Ansi.h"
 #include "util/FormatText.h"
 
 CWsHost::CWsHost(CDdnsAccount* parent, std::wstring name) : CHost(parent, std::move(name)) {}

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ddns/Host.h"
-#include "ddns/ProxySocket.h"
+#include "net/ProxySocket.h"
 #include "ddns/ScriptHost.h"
 
 class CWsHost : public CHost, public IScriptHost {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/QxOptions.h"
+#include "core/QxOptions.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "detection/AddressListNotifier.h"
@@ -12,9 +12,10 @@
 #include "detection/DetectionRules.h"
 #include "detection/GatewaySet.h"
 #include "detection/IpHelper.h"
+#include "util/Ansi.h"
 #include "util/FormatText.h"
 #include "util/Resources.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/Utf.h"
 
 namespace {
@@ -71,13 +72,7 @@ std::vector<std::wstring> UnicastAddresses(const IP_ADAPTER_ADDRESSES& adapter, 
 std::wstring AnsiText(const BYTE* bytes, DWORD size)
 {
     const char* text = reinterpret_cast<const char*>(bytes);
-    const int length = static_cast<int>(strnlen(text, size));
-    if (length == 0)
-        return {};
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    const int written = MultiByteToWideChar(CP_ACP, 0, text, length, wide.data(), length);
-    wide.resize(static_cast<size_t>(std::max(written, 0)));
-    return wide;
+    return FromAnsi({text, strnlen(text, size)});
 }
 
 std::wstring IfRowMac(const MIB_IFROW& row)

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Messages.h"
-#include "app/QxOptions.h"
-#include "app/QxTimer.h"
-#include "app/QxTimerList.h"
+#include "core/Messages.h"
+#include "core/QxOptions.h"
+#include "core/QxTimer.h"
+#include "core/QxTimerList.h"
 #include "config/IniFile.h"
 #include "config/KeySwap.h"
 #include "config/Registry.h"
@@ -19,7 +19,7 @@
 #include "util/MessageBoxes.h"
 #include "util/NoCase.h"
 #include "util/Resources.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 namespace {
 

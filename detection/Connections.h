@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ConnectionSet.h"
+#include "core/ConnectionSet.h"
 #include "util/UniqueHandle.h"
 
 class CConnectionEngine;

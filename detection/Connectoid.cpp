@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/Messages.h"
-#include "app/QxOptions.h"
-#include "app/QxTimerList.h"
+#include "core/Messages.h"
+#include "core/QxOptions.h"
+#include "core/QxTimerList.h"
 #include "config/Data.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
@@ -14,7 +14,7 @@
 #include "util/FormatText.h"
 #include "util/NoCase.h"
 #include "util/Resources.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 namespace {
 

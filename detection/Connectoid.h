@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/QxTimerOwner.h"
+#include "core/QxTimerOwner.h"
 #include "config/ItemConnection.h"
 
 class CConnectionEngine;

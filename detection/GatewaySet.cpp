@@ -8,7 +8,7 @@
 #include "detection/DetectionRules.h"
 #include "detection/Gateway.h"
 #include "detection/GatewayFactory.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/MessageBoxes.h"
 
 namespace {

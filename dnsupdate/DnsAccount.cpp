@@ -1,8 +1,6 @@
 #include "dnsupdate/DnsAccount.h"
 
-#include "config/IniFile.h"
-#include "config/MemoryArchive.h"
-#include "config/Registry.h"
+#include "config/FieldWalker.h"
 #include "dnsupdate/DnsUpdate.h"
 #include "dnsupdate/Zone.h"
 
@@ -26,52 +24,12 @@ void CDnsAccount::SetMethod(int method)
     m_method = method == CDnsUpdate::kHmac || method == CDnsUpdate::kGss ? method : CDnsUpdate::kUnsigned;
 }
 
-void CDnsAccount::LoadFromRegistry()
+void CDnsAccount::ListFields(IFieldWalker& fields)
 {
-    m_server = CRegistry::ReadString(kServer, L"");
-    m_port = CRegistry::ReadNumber(kPort, kDefaultPort);
-    SetMethod(static_cast<int>(CRegistry::ReadNumber(kAuth, 0)));
-    CAccount::LoadFromRegistry();
-}
-
-bool CDnsAccount::SaveToRegistry() const
-{
-    bool ok = CRegistry::WriteString(kServer, m_server);
-    ok &= CRegistry::WriteNumber(kPort, m_port);
-    ok &= CRegistry::WriteNumber(kAuth, static_cast<DWORD>(m_method));
-    return CAccount::SaveToRegistry() && ok;
-}
-
-void CDnsAccount::LoadFromFile(const CIniFile& file)
-{
-    m_server = file.GetString(kServer, L"");
-    m_port = static_cast<DWORD>(file.GetInteger(kPort, static_cast<int>(kDefaultPort)));
-    SetMethod(file.GetInteger(kAuth, 0));
-    CAccount::LoadFromFile(file);
-}
-
-void CDnsAccount::SaveToFile(CIniFile& file) const
-{
-    file.SetString(kServer, m_server);
-    file.SetInteger(kPort, static_cast<int>(m_port));
-    file.SetInteger(kAuth, m_method);
-    CAccount::SaveToFile(file);
-}
-
-void CDnsAccount::WriteBinary(CMemoryArchive& archive) const
-{
-    WriteAccountBinary(archive);
-    archive.WriteString(m_server);
-    archive.WriteInt32(static_cast<int32_t>(m_port));
-    archive.WriteInt32(m_method);
-    CItem::WriteBinary(archive);
-}
-
-void CDnsAccount::ReadBinary(CMemoryArchive& archive)
-{
-    ReadAccountBinary(archive);
-    m_server = archive.ReadString();
-    m_port = static_cast<DWORD>(archive.ReadInt32());
-    SetMethod(archive.ReadInt32());
-    CItem::ReadBinary(archive);
+    fields.Text(kServer, m_server);
+    fields.Number(kPort, m_port, kDefaultPort);
+    int method = m_method;
+    fields.Integer(kAuth, method, 0);
+    SetMethod(method);
+    CAccount::ListFields(fields);
 }

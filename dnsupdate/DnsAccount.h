@@ -9,6 +9,7 @@
 // HMAC-MD5, 2 GSS-TSIG). Its zones are sub-keys (file: sub-sections) named
 // after them.
 
+#include <cstdint>
 #include <windows.h>
 
 #include <string>
@@ -23,13 +24,6 @@ public:
 
     std::unique_ptr<CItem> CreateChild(const std::wstring& name) override;
 
-    void LoadFromRegistry() override;
-    bool SaveToRegistry() const override;
-    void LoadFromFile(const CIniFile& file) override;
-    void SaveToFile(CIniFile& file) const override;
-    void ReadBinary(CMemoryArchive& archive) override;
-    void WriteBinary(CMemoryArchive& archive) const override;
-
     const std::wstring& GetServer() const { return m_server; }
     void SetServer(std::wstring server) { m_server = std::move(server); }
     DWORD GetPort() const { return m_port; }
@@ -39,8 +33,11 @@ public:
     int GetMethod() const { return m_method; }
     void SetMethod(int method);
 
+protected:
+    void ListFields(IFieldWalker& fields) override;
+
 private:
     std::wstring m_server;
-    DWORD m_port = kDefaultPort;
+    std::uint32_t m_port = kDefaultPort;
     int m_method = 0;
 };

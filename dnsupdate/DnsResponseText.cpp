@@ -1,7 +1,7 @@
 #include "dnsupdate/DnsResponseText.h"
 
 #include "dnsupdate/DnsResponseCode.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/Resources.h"
 
 namespace {

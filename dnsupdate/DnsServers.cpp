@@ -1,7 +1,7 @@
 #include "dnsupdate/DnsServers.h"
 
 #include "dnsupdate/DnsAccount.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 CDnsServers::CDnsServers(CItem* parent) : CServers(parent, IDS_DNS_SERVERS) {}
 

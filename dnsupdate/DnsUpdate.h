@@ -10,7 +10,7 @@
 // cancelled, 10060 when the server took longer than the time-out) and, when
 // the server answered with an error, its response code in GetResponseCode.
 
-#include "ddns/ProxySocket.h"
+#include "net/ProxySocket.h"
 
 #include <cstdint>
 #include <optional>

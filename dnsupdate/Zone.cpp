@@ -1,8 +1,6 @@
 #include "dnsupdate/Zone.h"
 
-#include "config/IniFile.h"
-#include "config/MemoryArchive.h"
-#include "config/Registry.h"
+#include "config/FieldWalker.h"
 #include "dnsupdate/DnsAccount.h"
 #include "dnsupdate/DnsResponseText.h"
 #include "dnsupdate/ZoneUpdateMessage.h"
@@ -103,72 +101,13 @@ int CZone::DoUpdate()
     return 0;
 }
 
-void CZone::LoadFromRegistry()
+void CZone::ListFields(IFieldWalker& fields)
 {
-    CData::LoadFromRegistry();
-    m_ttl = CRegistry::ReadNumber(kTtl, kDefaultTtl);
-    m_updateZone = CRegistry::ReadNumber(kUpdateZone, 0) != 0;
-    m_zone = CRegistry::ReadString(kZone, L"");
-    m_hostNames = CRegistry::ReadString(kHostNames, L"");
-    GetAddressSettings().alternateAddress = CRegistry::ReadString(kAlternateIp, L"");
-    GetAddressSettings().offlineAddress = CRegistry::ReadString(kOfflineIp, L"");
-}
-
-bool CZone::SaveToRegistry() const
-{
-    bool ok = CData::SaveToRegistry();
-    ok &= CRegistry::WriteNumber(kTtl, m_ttl);
-    ok &= CRegistry::WriteNumber(kUpdateZone, m_updateZone ? 1 : 0);
-    ok &= CRegistry::WriteString(kZone, m_zone);
-    ok &= CRegistry::WriteString(kHostNames, m_hostNames);
-    const AddressSettings& addresses = GetAddressSettings();
-    ok &= CRegistry::WriteString(kAlternateIp, addresses.alternateAddress);
-    ok &= CRegistry::WriteString(kOfflineIp, addresses.offlineAddress);
-    return ok;
-}
-
-void CZone::LoadFromFile(const CIniFile& file)
-{
-    CData::LoadFromFile(file);
-    m_ttl = static_cast<DWORD>(file.GetInteger(kTtl, static_cast<int>(kDefaultTtl)));
-    m_updateZone = file.GetInteger(kUpdateZone, 0) != 0;
-    m_zone = file.GetString(kZone, L"");
-    m_hostNames = file.GetString(kHostNames, L"");
-    GetAddressSettings().alternateAddress = file.GetString(kAlternateIp, L"");
-    GetAddressSettings().offlineAddress = file.GetString(kOfflineIp, L"");
-}
-
-void CZone::SaveToFile(CIniFile& file) const
-{
-    CData::SaveToFile(file);
-    file.SetInteger(kTtl, static_cast<int>(m_ttl));
-    file.SetInteger(kUpdateZone, m_updateZone ? 1 : 0);
-    file.SetString(kZone, m_zone);
-    file.SetString(kHostNames, m_hostNames);
-    const AddressSettings& addresses = GetAddressSettings();
-    file.SetString(kAlternateIp, addresses.alternateAddress);
-    file.SetString(kOfflineIp, addresses.offlineAddress);
-}
-
-void CZone::WriteBinary(CMemoryArchive& archive) const
-{
-    CData::WriteBinary(archive);
-    archive.WriteString(m_zone);
-    archive.WriteString(m_hostNames);
-    archive.WriteInt32(m_updateZone ? 1 : 0);
-    archive.WriteInt32(static_cast<int32_t>(m_ttl));
-    const AddressSettings& addresses = GetAddressSettings();
-    archive.WriteString(addresses.alternateAddress);
-    archive.WriteString(addresses.offlineAddress);
-}
-
-void CZone::ReadBinary(CMemoryArchive& archive)
-{
-    CData::ReadBinary(archive);
-    m_zone = archive.ReadString();
-    m_hostNames = archive.ReadString();
-    m_updateZone = archive.ReadInt32() != 0;
-    m_ttl = static_cast<DWORD>(archive.ReadInt32());
-    GetAddressSettings().alternateAddress = archive.ReadString();
-    GetAddressSettings().offlineAddress = archive.ReadString();
+    CData::ListFields(fields);
+    fields.Number(kTtl, m_ttl, kDefaultTtl);
+    fields.Flag(kUpdateZone, m_updateZone, false);
+    fields.Text(kZone, m_zone);
+    fields.Text(kHostNames, m_hostNames);
+    fields.Text(kAlternateIp, GetAddressSettings().alternateAddress);
+    fields.Text(kOfflineIp, GetAddressSettings().offlineAddress);
 }

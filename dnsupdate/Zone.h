@@ -38,12 +38,6 @@ public:
     void Cancel() override;
     int DoUpdate() override;
 
-    void LoadFromRegistry() override;
-    bool SaveToRegistry() const override;
-    void LoadFromFile(const CIniFile& file) override;
-    void SaveToFile(CIniFile& file) const override;
-    void ReadBinary(CMemoryArchive& archive) override;
-    void WriteBinary(CMemoryArchive& archive) const override;
 
     const std::wstring& GetZone() const { return m_zone; }
     void SetZone(std::wstring zone) { m_zone = std::move(zone); }
@@ -59,12 +53,15 @@ public:
     CDnsUpdate& GetUpdateClient() { return m_client; }
     const CDnsUpdate& GetUpdateClient() const { return m_client; }
 
+protected:
+    void ListFields(IFieldWalker& fields) override;
+
 private:
     const CDnsAccount* GetDnsAccount() const;
     // The last error of a failed update.
     DWORD FailureError() const;
 
-    DWORD m_ttl = kDefaultTtl;
+    std::uint32_t m_ttl = kDefaultTtl;
     bool m_updateZone = false;
     std::wstring m_zone;
     std::wstring m_hostNames;

@@ -1,5 +1,5 @@
 #include "targets/FtpServers.h"
 
-#include "ui/resource.h"
+#include "core/resource.h"
 
 CFtpServers::CFtpServers(CItem* parent) : CServers(parent, IDS_FTP_SERVERS) {}

@@ -1,5 +1,5 @@
 #include "targets/LdapServers.h"
 
-#include "ui/resource.h"
+#include "core/resource.h"
 
 CLdapServers::CLdapServers(CItem* parent) : CServers(parent, IDS_LDAP_SERVERS) {}

@@ -1,5 +1,5 @@
 #include "targets/SmtpServers.h"
 
-#include "ui/resource.h"
+#include "core/resource.h"
 
 CSmtpServers::CSmtpServers(CItem* parent) : CServers(parent, IDS_SMTP_SERVERS) {}

@@ -1,9 +1,9 @@
 #include "ui/QuorvexDlg.h"
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "app/Quorvex.h"
 #include "app/QxLogFile.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 namespace {
 

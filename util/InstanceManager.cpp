@@ -1,6 +1,5 @@
 #include "util/InstanceManager.h"
 
-#include "app/Messages.h"
 
 #include <oleauto.h>
 #include <sddl.h>

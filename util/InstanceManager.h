@@ -7,6 +7,14 @@
 #include <functional>
 #include <string>
 
+// The registered message between instances and its codes (wParam); lParam
+// is the sender's executable-name hash, or -1 for every instance.
+inline constexpr wchar_t kInstanceNotifyMessage[] = L"ZLQInstanceNotify";
+constexpr WPARAM kNotifyAlreadyRunning = 1;
+constexpr WPARAM kNotifyClose = 2;
+constexpr WPARAM kNotifyHangUpAndClose = 10001;
+constexpr WPARAM kNotifyHangUp = 10002;
+
 class CInstanceManager {
 public:
     // Sends message (code, sender's hash) to every top-level window.

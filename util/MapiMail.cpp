@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "util/Ansi.h"
+
 namespace {
 
 constexpr wchar_t kSubsystemKey[] = L"SOFTWARE\\Microsoft\\Windows Messaging Subsystem";
@@ -55,19 +57,6 @@ const wchar_t* FindResultName(ULONG code)
             return entry.name;
     }
     return nullptr;
-}
-
-// Simple MAPI takes texts in the ANSI code page.
-std::string ToAnsi(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string ansi(size, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), size,
-                          nullptr, nullptr);
-    return ansi;
 }
 
 bool StartsWithSmtpPrefix(std::wstring_view address)

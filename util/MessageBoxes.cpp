@@ -1,9 +1,9 @@
 #include "util/MessageBoxes.h"
 
-#include "ui/resource.h"
 #include "util/ErrorText.h"
 #include "util/Resources.h"
 #include "util/UniqueHandle.h"
+#include "util/UtilResources.h"
 
 #include <commctrl.h>
 

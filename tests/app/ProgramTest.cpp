@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "tests/util/BuiltProgram.h"
 #include "util/UniqueHandle.h"
 

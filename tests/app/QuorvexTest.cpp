@@ -17,11 +17,11 @@
 #include "config/Profile.h"
 #include "config/Registry.h"
 #include "config/Servers.h"
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/support/MessageWindow.h"
 #include "tests/support/RegistrySandbox.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "config/Registry.h"
 #include "tests/support/RegistrySandbox.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 namespace {
 

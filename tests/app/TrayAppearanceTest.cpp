@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/resource.h"
+#include "core/resource.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "detection/Connections.h"
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 using namespace tree_test;
 using connection_test::TestConnectoid;

@@ -5,7 +5,7 @@
 #include "config/KeySwap.h"
 #include "config/RegTree.h"
 #include "tests/config/ItemTreeFixture.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 
 #include <gtest/gtest.h>
 

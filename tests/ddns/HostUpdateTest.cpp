@@ -15,7 +15,7 @@
 #include "ddns/DdnsAccount.h"
 #include "ddns/DdnsService.h"
 #include "ddns/HttpHost.h"
-#include "ddns/ProxySocket.h"
+#include "net/ProxySocket.h"
 #include "ddns/WsHost.h"
 #include "tests/ddns/HostFixture.h"
 #include "tests/ddns/PeersFile.h"

@@ -218,12 +218,6 @@ TEST(ScriptDialogue, Challenges)
 
 TEST(ScriptDialogue, RepliesAndErrors)
 {
-    EXPECT_TRUE(CScriptDialogue::IsReplyComplete("abc\n"));
-    EXPECT_FALSE(CScriptDialogue::IsReplyComplete("abc\r"));
-    EXPECT_FALSE(CScriptDialogue::IsReplyComplete(""));
-    EXPECT_FALSE(CScriptDialogue::IsReplyComplete(std::string(1022, 'x')));
-    EXPECT_TRUE(CScriptDialogue::IsReplyComplete(std::string(1023, 'x')));
-
     struct Case {
         uint32_t error;
         int status;

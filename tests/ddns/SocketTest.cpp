@@ -2,7 +2,7 @@
 // (started by peers.sh before these tests): an echo server, a server that
 // never answers, danted as a SOCKS 4/5 proxy, fake proxies that split their
 // replies and a fictional update server.
-#include "ddns/ProxySocket.h"
+#include "net/ProxySocket.h"
 
 #include "FakeScriptHost.h"
 #include "ddns/ScriptUpdate.h"

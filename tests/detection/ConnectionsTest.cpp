@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "detection/AdapterConnectoid.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/QxEngineTimerSink.h"
-#include "app/QxOptions.h"
-#include "app/QxTimerList.h"
+#include "core/QxEngineTimerSink.h"
+#include "core/QxOptions.h"
+#include "core/QxTimerList.h"
 #include "detection/ConnectionEngine.h"
 #include "detection/Connectoid.h"
 

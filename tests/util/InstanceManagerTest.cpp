@@ -1,6 +1,6 @@
 #include "util/InstanceManager.h"
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 
 #include <aclapi.h>
 #include <sddl.h>

@@ -1,7 +1,7 @@
 #include "util/MessageBoxes.h"
 
 #include "tests/util/BuiltProgram.h"
-#include "ui/resource.h"
+#include "core/resource.h"
 #include "util/ErrorText.h"
 #include "util/Resources.h"
 #include "util/UniqueHandle.h"

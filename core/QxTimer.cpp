@@ -1,4 +1,4 @@
-#include "app/QxTimer.h"
+#include "core/QxTimer.h"
 
 CQxTimer::CQxTimer(Kind kind, int period, CQxTimerOwner* owner)
     : m_kind(kind), m_period(period), m_owner(owner)

@@ -3,7 +3,7 @@
 // program's options: SOCKS 4, or SOCKS 5 with user name and password. The
 // proxy settings are process-wide.
 
-#include "ddns/SyncSocket.h"
+#include "net/SyncSocket.h"
 
 #include <cstdint>
 #include <string>

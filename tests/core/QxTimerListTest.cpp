@@ -1,4 +1,4 @@
-#include "app/QxTimerList.h"
+#include "core/QxTimerList.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/QxEngineTimerSink.h"
-#include "app/QxTimerOwner.h"
+#include "core/QxEngineTimerSink.h"
+#include "core/QxTimerOwner.h"
 
 namespace {
 

@@ -21,39 +21,39 @@ public:
     virtual ~CConnectionSet() = default;
 
     // Loads the configured connections; false on failure.
-    virtual bool Load();
+    virtual bool Load() { return true; }
     // The connection sections of a configuration file. Import writes the
     // imported connections to the registry.
-    virtual void SaveToFile(CIniFile& file) const;
-    virtual void LoadFromFile(const CIniFile& file);
+    virtual void SaveToFile(CIniFile& /*file*/) const {}
+    virtual void LoadFromFile(const CIniFile& /*file*/) {}
     // Releases every connection (at exit).
-    virtual void Destroy();
+    virtual void Destroy() {}
 
     // Configured connections.
-    virtual std::size_t GetCount() const;
+    virtual std::size_t GetCount() const { return 0; }
     // The connection of that name (letter case ignored), or null.
-    virtual CItemConnection* Find(std::wstring_view name);
+    virtual CItemConnection* Find(std::wstring_view /*name*/) { return nullptr; }
     // The current external addresses of the connections that are up, in
     // connection order; empty when none is up.
-    virtual std::vector<std::wstring> GetOnlineAddresses() const;
-    virtual bool IsAnyOnline() const;
+    virtual std::vector<std::wstring> GetOnlineAddresses() const { return {}; }
+    virtual bool IsAnyOnline() const { return false; }
 
     // The failure-retry options ("FailureLimited", "FailureAttempts",
     // "FailureDelay").
-    virtual void SetRetryOptions(bool limited, std::uint32_t attempts, std::uint32_t delaySeconds);
+    virtual void SetRetryOptions(bool /*limited*/, std::uint32_t /*attempts*/, std::uint32_t /*delaySeconds*/) {}
 
-    virtual void StartWatching();
-    virtual void StopWatching();
+    virtual void StartWatching() {}
+    virtual void StopWatching() {}
     // Every connection's retry state and the failure count back to the start.
-    virtual void ResetRetries();
+    virtual void ResetRetries() {}
     // Every watched connection performs its first detection.
-    virtual void DetectAll();
+    virtual void DetectAll() {}
 
     // The main window, which receives the connection messages.
-    virtual void SetWindow(HWND window);
+    virtual void SetWindow(HWND /*window*/) {}
     // The main window's connection messages (WM_APP+4 to +7); false for
     // any other message.
-    virtual bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual bool HandleMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return false; }
     // Disconnects every connection that is up; the number still up.
-    virtual int DisconnectAll();
+    virtual int DisconnectAll() { return 0; }
 };

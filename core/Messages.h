@@ -49,6 +49,8 @@
 
 #include <windows.h>
 
+#include "util/InstanceManager.h"
+
 // ---- Messages to the main window ----
 constexpr UINT kMsgUpdateResult      = WM_APP + 1;   // 0x8001 wParam status, lParam data item
 constexpr UINT kMsgUpgradeChecked    = WM_APP + 2;   // 0x8002 wParam success
@@ -65,14 +67,9 @@ constexpr UINT kMsgFolderChanged     = WM_APP + 11;  // 0x800B shell notificatio
 // ---- Registered message names ----
 inline constexpr wchar_t kTaskbarNotifyMessage[] = L"TaskbarNotify";
 inline constexpr wchar_t kTaskbarCreatedMessage[] = L"TaskbarCreated";
-inline constexpr wchar_t kInstanceNotifyMessage[] = L"ZLQInstanceNotify";
 inline constexpr wchar_t kShutdownMessage[] = L"QuorvexShutdown";
-
-// ---- Codes of "ZLQInstanceNotify" (wParam) ----
-constexpr WPARAM kNotifyAlreadyRunning = 1;
-constexpr WPARAM kNotifyClose = 2;
-constexpr WPARAM kNotifyHangUpAndClose = 10001;
-constexpr WPARAM kNotifyHangUp = 10002;
+// "ZLQInstanceNotify" and its codes belong to the instance manager
+// (util/InstanceManager.h), which the utility library keeps.
 
 // ---- Window timers of the main window ----
 constexpr UINT_PTR kTimerTick = 1;         // the engine's one-second tick

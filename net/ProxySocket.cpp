@@ -1,6 +1,8 @@
-#include "ddns/ProxySocket.h"
+#include "net/ProxySocket.h"
 
 #include <mutex>
+
+#include "util/Ansi.h"
 
 namespace {
 
@@ -17,17 +19,6 @@ constexpr uint8_t kIpv4Address = 0x01;
 constexpr uint8_t kDomainAddress = 0x03;
 constexpr uint8_t kIpv6Address = 0x04;
 constexpr size_t kMaxCredential = 255;  // one length byte
-
-std::string ToAnsi(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
 
 bool Refused()
 {

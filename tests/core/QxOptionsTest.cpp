@@ -1,4 +1,4 @@
-#include "app/QxOptions.h"
+#include "core/QxOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 // Resource numbers of the program's own resources (icons, dialogs, strings).
-// Command numbers live in app/Messages.h.
+// Command numbers live in core/Messages.h.
+
+#include "util/UtilResources.h"
 
 #define IDI_QUORVEX             100
 #define IDD_MAIN                253
@@ -130,4 +132,3 @@
 #define IDS_LOG_NOT_CONFIGURED  28000
 #define IDS_IMPORT_BAD_NAME     28001
 #define IDS_DNS_OTHER_ERROR     28040
-#define IDS_APP_TITLE           57344

@@ -1,4 +1,4 @@
-#include "app/QxOptions.h"
+#include "core/QxOptions.h"
 
 #include <array>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "app/QxTimerList.h"
+#include "core/QxTimerList.h"
 
 #include <algorithm>
 
-#include "app/QxEngineTimerSink.h"
-#include "app/QxTimerOwner.h"
+#include "core/QxEngineTimerSink.h"
+#include "core/QxTimerOwner.h"
 
 namespace {
 

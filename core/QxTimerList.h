@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/QxTimer.h"
+#include "core/QxTimer.h"
 
 class CQxEngineTimerSink;
 class CQxTimerOwner;

@@ -1,9 +1,11 @@
-#include "ddns/SyncSocket.h"
+#include "net/SyncSocket.h"
 
 #include <mswsock.h>
 #include <ws2tcpip.h>
 
 #include <algorithm>
+
+#include "util/Ansi.h"
 
 namespace {
 
@@ -11,17 +13,6 @@ constexpr int kDrainChunk = 256;
 // Close reads what the peer already sent before closing; a peer that keeps
 // sending is not read forever.
 constexpr int kDrainLimit = 64 * 1024;
-
-std::string ToAnsi(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
 
 // ConnectEx, looked up once: an overlapped connect waits for the connection
 // and the cancel event in one call, without switching the socket to event
