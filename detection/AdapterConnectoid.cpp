@@ -1,6 +1,7 @@
 #include "detection/AdapterConnectoid.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "app/QxOptions.h"
