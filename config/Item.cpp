@@ -4,8 +4,8 @@
 
 #include "config/Data.h"
 #include "config/IniFile.h"
+#include "config/KeptEntry.h"
 #include "config/MemoryArchive.h"
-#include "config/RegTree.h"
 #include "config/Registry.h"
 #include "config/Section.h"
 #include "util/NoCase.h"
@@ -14,10 +14,7 @@
 // A child that could not be loaded, kept as it was stored.
 struct CItem::Kept {
     std::wstring name;
-    std::unique_ptr<CRegTree> tree;   // its registry key, when it came from there
-    // Its sections of a configuration file: names relative to this item's
-    // section, and the sections themselves.
-    std::vector<std::pair<std::wstring, CIniSection>> sections;
+    CKeptEntry entry;
 };
 
 namespace {
@@ -30,14 +27,6 @@ int32_t ReadCount(CMemoryArchive& archive)
     if (count < 0 || count > kMaxArchiveChildren)
         throw std::out_of_range("bad child count in archive");
     return count;
-}
-
-// "a\b" is below "a": the name equals the prefix or continues with a backslash.
-bool IsAtOrBelow(std::wstring_view section, std::wstring_view prefix)
-{
-    if (section.size() < prefix.size() || !EqualsNoCase(section.substr(0, prefix.size()), prefix))
-        return false;
-    return section.size() == prefix.size() || section[prefix.size()] == L'\\';
 }
 
 }  // namespace
@@ -148,7 +137,7 @@ void CItem::LoadFromRegistry()
                 std::erase_if(m_kept, [&](const auto& kept) { return EqualsNoCase(kept->name, name); });
                 auto kept = std::make_unique<Kept>();
                 kept->name = name;
-                kept->tree = CRegTree::Read(section.GetPath());
+                kept->entry = CKeptEntry::FromRegistry(section.GetPath());
                 m_kept.push_back(std::move(kept));
                 continue;
             }
@@ -169,10 +158,10 @@ bool CItem::SaveToRegistry() const
         ok &= child->SaveToRegistry();
     }
     for (const auto& kept : m_kept) {
-        if (!kept->tree || FindChild(kept->name))
+        if (!kept->entry.HasRegistryKey() || FindChild(kept->name))
             continue;
         CRegSection section(kept->name);
-        ok &= kept->tree->Write(section.GetPath());
+        ok &= kept->entry.SaveToRegistry(section.GetPath());
     }
     return ok;
 }
@@ -190,20 +179,11 @@ void CItem::SaveToFile(CIniFile& file) const
         CFileSection section(child->GetLiteralName());
         child->SaveToFile(file);
     }
-    const std::wstring& path = CFileSection::GetCurrentPath();
     for (const auto& kept : m_kept) {
         if (FindChild(kept->name))
             continue;
-        if (!kept->sections.empty()) {
-            for (const auto& [relative, copy] : kept->sections) {
-                CIniSection& target = file.AddSection(path + L'\\' + relative);
-                for (const CIniSection::Entry& entry : copy.GetEntries())
-                    target.Set(entry.key, entry.value);
-            }
-        } else if (kept->tree) {
-            CFileSection section(kept->name);
-            kept->tree->SaveToFile(file);
-        }
+        CFileSection section(kept->name);
+        kept->entry.SaveToFile(file, section.GetPath());
     }
 }
 
@@ -239,12 +219,7 @@ void CItem::LoadChildFromFile(const CIniFile& file, const std::wstring& name)
         kept = m_kept.back().get();
         kept->name = name;
     }
-    kept->sections.clear();
-    const std::wstring& path = section.GetPath();
-    const size_t parentLength = path.size() - name.size();   // includes the backslash, if any
-    for (const auto& candidate : file.GetSections())
-        if (IsAtOrBelow(candidate->GetName(), path))
-            kept->sections.emplace_back(candidate->GetName().substr(parentLength), *candidate);
+    kept->entry.TakeSections(file, section.GetPath());
 }
 
 void CItem::WriteBinary(CMemoryArchive& archive) const
@@ -254,13 +229,13 @@ void CItem::WriteBinary(CMemoryArchive& archive) const
         child->WriteBinary(archive);
     int32_t trees = 0;
     for (const auto& kept : m_kept)
-        trees += kept->tree ? 1 : 0;
+        trees += kept->entry.HasRegistryKey() ? 1 : 0;
     archive.WriteInt32(trees);
     for (const auto& kept : m_kept) {
-        if (!kept->tree)
+        if (!kept->entry.HasRegistryKey())
             continue;
         archive.WriteString(kept->name);
-        kept->tree->WriteBinary(archive);
+        kept->entry.WriteBinary(archive);
     }
 }
 
@@ -276,7 +251,7 @@ void CItem::ReadBinary(CMemoryArchive& archive)
     for (int32_t i = ReadCount(archive); i > 0; --i) {
         auto kept = std::make_unique<Kept>();
         kept->name = archive.ReadString();
-        kept->tree = CRegTree::ReadBinary(archive);
+        kept->entry = CKeptEntry::ReadBinary(archive);
         m_kept.push_back(std::move(kept));
     }
 }

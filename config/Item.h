@@ -10,7 +10,7 @@
 // forms), which read and write relative to the current path. Containers
 // create their children by name through CreateChild. A child that a
 // container cannot create (a kind of item this build does not know) is not
-// lost: its registry key is kept in memory (CRegTree) and written back by
+// lost: its registry key is kept in memory (CKeptEntry) and written back by
 // every save, exported with the rest, and copied with the identity; its
 // sections of an imported configuration file are kept and exported again.
 //
@@ -30,7 +30,6 @@ class CData;
 class IFieldWalker;
 class CItemServices;
 class CMemoryArchive;
-class CRegTree;
 
 class CItem {
 public:

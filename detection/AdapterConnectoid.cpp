@@ -1,6 +1,7 @@
 #include "detection/AdapterConnectoid.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "core/QxOptions.h"
@@ -362,7 +363,7 @@ void CAdapterConnectoid::ApplySettings()
     if (m_checkIpChange && m_checkDelay < kMinRemoteDelay && !m_gateways->AllLocal())
         m_checkDelay = kMinRemoteDelay;
     m_exclusions = detection_rules::NormalizeExclusions(m_exclusions);
-    m_gateways->SetPeriodic(m_checkIpChange, static_cast<int>(m_checkDelay * 1000));
+    m_gateways->SetPeriodic(m_checkIpChange, std::chrono::seconds(m_checkDelay));
     m_gateways->SetParameters(m_acceptPrivate, m_exclusions);
 }
 

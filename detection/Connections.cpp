@@ -25,6 +25,7 @@ namespace {
 
 constexpr wchar_t kConnectionsKey[] = L"Connections";
 constexpr wchar_t kTypeValue[] = L"Type";
+constexpr wchar_t kNameValue[] = L"Name";
 constexpr unsigned kThreadFailedId = IDS_DETECTION_THREAD_FAILED;
 constexpr unsigned kWaitDisconnectionsId = IDS_WAIT_DISCONNECTIONS;
 constexpr unsigned kWaitUpdatesId = IDS_WAIT_UPDATES;
@@ -35,6 +36,12 @@ DWORD NotSupported(HANDLE)
 }
 
 void Nothing() {}
+
+// "Connections\3": the key or section of the list's entry number n.
+std::wstring NumberedKey(std::wstring_view list, int n)
+{
+    return std::wstring(list) + L'\\' + std::to_wstring(n);
+}
 
 }  // namespace
 
@@ -72,6 +79,7 @@ CConnections::~CConnections()
 
 void CConnections::ClearList()
 {
+    m_kept.Clear();
     m_connected.clear();
     for (auto& connection : m_connections)
         connection->Close();
@@ -101,7 +109,7 @@ void CConnections::LoadFromRegistry()
     ClearList();
     CKeySwap(kConnectionsKey).Recover();
     for (int n = 1;; ++n) {
-        const std::wstring key = std::wstring(kConnectionsKey) + L'\\' + std::to_wstring(n);
+        const std::wstring key = NumberedKey(kConnectionsKey, n);
         if (!CRegistry::SubKeyExists(kConnectionsKey, std::to_wstring(n)))
             break;
         constexpr DWORD kMissing = 0xFFFFFFFFu;
@@ -115,15 +123,15 @@ void CConnections::LoadFromRegistry()
             ClearList();
             throw;
         }
-        if (!connection)
-            continue;
-        connection->Attach(this);
-        {
+        if (connection) {
+            connection->Attach(this);
             CRegSection section(key, true);
             connection->LoadFromRegistry();
         }
-        if (connection->Create())
+        if (connection && connection->Create())
             m_connections.push_back(std::move(connection));
+        else
+            m_kept.Add(m_connections.size(), CKeptEntry::FromRegistry(key));
     }
 }
 
@@ -132,13 +140,16 @@ bool CConnections::SaveToRegistry() const
     CKeySwap swap(kConnectionsKey);
     if (!swap.Begin())
         return false;
-    bool ok = true;
-    for (size_t i = 0; ok && i < m_connections.size(); ++i) {
-        CRegSection section(swap.GetTemporaryName() + L'\\' + std::to_wstring(i + 1), true);
-        ok = m_connections[i]->SaveToRegistry();
-    }
+    const std::wstring& base = swap.GetTemporaryName();
+    bool ok = m_kept.Save(
+        m_connections.size(),
+        [&](int number, size_t index) {
+            CRegSection section(NumberedKey(base, number), true);
+            return m_connections[index]->SaveToRegistry();
+        },
+        [&](int number, const CKeptEntry& kept) { return kept.SaveToRegistry(NumberedKey(base, number)); });
     // An empty list still leaves an (empty) key behind.
-    ok = ok && CRegistry::WriteString(swap.GetTemporaryName(), L"", L"");
+    ok = ok && CRegistry::WriteString(base, L"", L"");
     if (!ok) {
         swap.Abandon();
         return false;
@@ -148,27 +159,39 @@ bool CConnections::SaveToRegistry() const
 
 void CConnections::SaveToFile(CIniFile& file) const
 {
-    for (size_t i = 0; i < m_connections.size(); ++i) {
-        CFileSection section(std::wstring(kConnectionsKey) + L'\\' + std::to_wstring(i + 1), true);
-        m_connections[i]->SaveToFile(file);
-    }
+    m_kept.Save(
+        m_connections.size(),
+        [&](int number, size_t index) {
+            CFileSection section(NumberedKey(kConnectionsKey, number), true);
+            m_connections[index]->SaveToFile(file);
+            return true;
+        },
+        [&](int number, const CKeptEntry& kept) {
+            kept.SaveToFile(file, NumberedKey(kConnectionsKey, number));
+            return true;
+        });
 }
 
 void CConnections::LoadFromFile(const CIniFile& file)
 {
     SuspendAll(true);
     for (int n = 1;; ++n) {
-        CFileSection section(std::wstring(kConnectionsKey) + L'\\' + std::to_wstring(n), true);
+        const std::wstring name = NumberedKey(kConnectionsKey, n);
+        CFileSection section(name, true);
         const int type = file.GetInteger(kTypeValue, -1);
         if (type < 0)
             break;
         std::unique_ptr<CConnectoid> connection = CreateConnectoid(type);
-        if (!connection)
+        if (connection) {
+            connection->Attach(this);
+            connection->LoadFromFile(file);
+        }
+        if (!connection || !connection->Create()) {
+            // Kept for the next export unless the same connection is kept already.
+            if (!IsKept(type, file.GetString(kNameValue)))
+                m_kept.Add(m_connections.size(), CKeptEntry::FromFile(file, name));
             continue;
-        connection->Attach(this);
-        connection->LoadFromFile(file);
-        if (!connection->Create())
-            continue;
+        }
         const bool known = std::any_of(m_connections.begin(), m_connections.end(),
                                        [&](const auto& existing) { return existing->IsSame(*connection); });
         if (!known)
@@ -177,6 +200,19 @@ void CConnections::LoadFromFile(const CIniFile& file)
     SuspendAll(false);
     // The imported list is the configured one from now on.
     SaveToRegistry();
+}
+
+bool CConnections::IsKept(int type, std::wstring_view name) const
+{
+    // A kept entry is read back through the file's form, whatever its origin.
+    for (size_t i = 0; i < m_kept.GetCount(); ++i) {
+        CIniFile copy;
+        m_kept.GetAt(i).SaveToFile(copy, kConnectionsKey);
+        if (copy.GetInteger(kConnectionsKey, kTypeValue, -1) == type &&
+            EqualsNoCase(copy.GetString(kConnectionsKey, kNameValue, L""), name))
+            return true;
+    }
+    return false;
 }
 
 void CConnections::Destroy()

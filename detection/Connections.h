@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/KeptEntry.h"
 #include "core/ConnectionSet.h"
 #include "util/UniqueHandle.h"
 
@@ -36,6 +37,8 @@ public:
     HWND GetWindow() const { return m_window; }
 
     // ---- Persistence ----
+    // Connections of a kind this build cannot handle (or cannot create
+    // here) are kept as they were stored and saved back in their places.
     bool Load() override;
     void LoadFromRegistry();
     // Replaces the whole "Connections" key so that an interruption leaves
@@ -129,6 +132,8 @@ private:
     void ThreadLoop();
     void Unregister();
     void ClearList();
+    // A connection of that type and name is kept already.
+    bool IsKept(int type, std::wstring_view name) const;
 
     CConnectionEngine& m_engine;
     HWND m_window = nullptr;
@@ -136,6 +141,7 @@ private:
     std::vector<CConnectoid*> m_candidates;
     std::vector<std::unique_ptr<CConnectoid>> m_ownedCandidates;
     std::vector<CConnectoid*> m_connected;
+    CKeptList m_kept;
     bool m_candidatesBuilt = false;
     int m_retryTimers = 0;
     int m_pending = 0;

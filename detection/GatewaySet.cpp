@@ -8,13 +8,17 @@
 #include "detection/DetectionRules.h"
 #include "detection/Gateway.h"
 #include "detection/GatewayFactory.h"
-#include "core/resource.h"
-#include "util/MessageBoxes.h"
 
 namespace {
 
 constexpr wchar_t kGatewaysKey[] = L"Gateways";
 constexpr wchar_t kTypeValue[] = L"Type";
+
+// "...\Gateways\3": the key or section of the list's entry number n.
+std::wstring NumberedKey(const std::wstring& list, int n)
+{
+    return list + L'\\' + std::to_wstring(n);
+}
 
 }  // namespace
 
@@ -35,7 +39,13 @@ bool CGatewaySet::Create()
 void CGatewaySet::Close()
 {
     m_builtIn.reset();
+    Clear();
+}
+
+void CGatewaySet::Clear()
+{
     m_gateways.clear();
+    m_kept.Clear();
 }
 
 void CGatewaySet::Suspend(bool suspend)
@@ -84,10 +94,10 @@ void CGatewaySet::SetParameters(bool acceptPrivate, std::wstring exclusions)
     m_exclusions = std::move(exclusions);
 }
 
-void CGatewaySet::SetPeriodic(bool on, int periodMs)
+void CGatewaySet::SetPeriodic(bool on, std::chrono::milliseconds period)
 {
     m_periodic = on;
-    m_period = periodMs;
+    m_period = period;
 }
 
 void CGatewaySet::Add(std::unique_ptr<CGateway> gateway)
@@ -103,59 +113,67 @@ void CGatewaySet::SetBuiltIn(std::unique_ptr<CGateway> gateway)
 
 void CGatewaySet::LoadFromRegistry()
 {
-    m_gateways.clear();
+    Clear();
     const std::wstring base = CRegSection::GetCurrentPath() + L'\\' + kGatewaysKey;
     for (int n = 1;; ++n) {
-        CRegSection section(base + L'\\' + std::to_wstring(n), true);
+        CRegSection section(NumberedKey(base, n), true);
         const int type = static_cast<int>(CRegistry::ReadNumber(kTypeValue, static_cast<DWORD>(-1)));
         if (type < 0)
             break;
         std::unique_ptr<CGateway> gateway = CreateGateway(type, m_owner);
-        if (!gateway) {
-            MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
-            break;
+        if (gateway) {
+            gateway->LoadFromRegistry();
+            if (gateway->Initialize()) {
+                Add(std::move(gateway));
+                continue;
+            }
         }
-        gateway->LoadFromRegistry();
-        if (gateway->Initialize())
-            Add(std::move(gateway));
+        m_kept.Add(m_gateways.size(), CKeptEntry::FromRegistry(section.GetPath()));
     }
 }
 
 bool CGatewaySet::SaveToRegistry() const
 {
     const std::wstring base = CRegSection::GetCurrentPath() + L'\\' + kGatewaysKey;
-    bool ok = true;
-    for (size_t i = 0; i < m_gateways.size(); ++i) {
-        CRegSection section(base + L'\\' + std::to_wstring(i + 1), true);
-        ok = m_gateways[i]->SaveToRegistry() && ok;
-    }
-    return ok;
+    return m_kept.Save(
+        m_gateways.size(),
+        [&](int number, size_t index) {
+            CRegSection section(NumberedKey(base, number), true);
+            return m_gateways[index]->SaveToRegistry();
+        },
+        [&](int number, const CKeptEntry& kept) { return kept.SaveToRegistry(NumberedKey(base, number)); });
 }
 
 void CGatewaySet::LoadFromFile(const CIniFile& file)
 {
-    m_gateways.clear();
+    Clear();
     const std::wstring base = CFileSection::GetCurrentPath() + L'\\' + kGatewaysKey;
     for (int n = 1;; ++n) {
-        CFileSection section(base + L'\\' + std::to_wstring(n), true);
+        CFileSection section(NumberedKey(base, n), true);
         const int type = file.GetInteger(kTypeValue, -1);
         if (type < 0)
             break;
-        std::unique_ptr<CGateway> gateway = CreateGateway(type, m_owner);
-        if (!gateway) {
-            MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
-            break;
+        if (std::unique_ptr<CGateway> gateway = CreateGateway(type, m_owner)) {
+            gateway->LoadFromFile(file);
+            Add(std::move(gateway));
+        } else {
+            m_kept.Add(m_gateways.size(), CKeptEntry::FromFile(file, section.GetPath()));
         }
-        gateway->LoadFromFile(file);
-        Add(std::move(gateway));
     }
 }
 
 void CGatewaySet::SaveToFile(CIniFile& file) const
 {
     const std::wstring base = CFileSection::GetCurrentPath() + L'\\' + kGatewaysKey;
-    for (size_t i = 0; i < m_gateways.size(); ++i) {
-        CFileSection section(base + L'\\' + std::to_wstring(i + 1), true);
-        m_gateways[i]->SaveToFile(file);
-    }
+    m_kept.Save(
+        m_gateways.size(),
+        [&](int number, size_t index) {
+            CFileSection section(NumberedKey(base, number), true);
+            m_gateways[index]->SaveToFile(file);
+            return true;
+        },
+        [&](int number, const CKeptEntry& kept) {
+            kept.SaveToFile(file, NumberedKey(base, number));
+            return true;
+        });
 }

@@ -5,9 +5,12 @@
 // first enabled gateway with a result, or the built-in web detection when
 // the list is empty.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "config/KeptEntry.h"
 
 class CAdapterConnectoid;
 class CGateway;
@@ -32,8 +35,10 @@ public:
     // private addresses are accepted, and not excluded.
     bool GetAddress(std::wstring& address);
     void SetParameters(bool acceptPrivate, std::wstring exclusions);
-    void SetPeriodic(bool on, int periodMs);
+    void SetPeriodic(bool on, std::chrono::milliseconds period);
 
+    // A gateway of a kind this build has not, or one that cannot be
+    // prepared here, is kept as it was stored and saved back in its place.
     void LoadFromRegistry();
     bool SaveToRegistry() const;
     void LoadFromFile(const CIniFile& file);
@@ -46,14 +51,18 @@ public:
     bool IsAcceptPrivate() const { return m_acceptPrivate; }
     const std::wstring& GetExclusions() const { return m_exclusions; }
     bool IsPeriodic() const { return m_periodic; }
-    int GetPeriod() const { return m_period; }
+    std::chrono::milliseconds GetPeriod() const { return m_period; }
 
 private:
+    void Clear();
+
     CAdapterConnectoid* m_owner;
     std::wstring m_exclusions;
     bool m_periodic = true;
     bool m_acceptPrivate = false;
-    int m_period = -1;
+    // Long enough for any interval of seconds the settings can hold.
+    std::chrono::milliseconds m_period{-1};
     std::unique_ptr<CGateway> m_builtIn;
     std::vector<std::unique_ptr<CGateway>> m_gateways;
+    CKeptList m_kept;
 };

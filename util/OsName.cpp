@@ -90,6 +90,19 @@ HRESULT QueryOperatingSystem(ComPtr<IWbemClassObject>& system)
 
 }  // namespace
 
+std::wstring ComposeOsName(std::wstring_view caption, std::wstring_view servicePack, std::wstring_view architecture)
+{
+    // Some versions end the caption with a blank.
+    std::wstring name(caption.substr(0, caption.find_last_not_of(L' ') + 1));
+    if (!servicePack.empty())
+        name.append(L" ").append(servicePack);
+    if (!architecture.empty())
+        name.append(L" (").append(architecture).append(L")");
+    if (name.size() > kMaxOsName)
+        name.resize(kMaxOsName);
+    return name;
+}
+
 HRESULT GetOsName(std::wstring& name)
 {
     name.clear();
@@ -101,16 +114,7 @@ HRESULT GetOsName(std::wstring& name)
     if (FAILED(hr))
         return hr;
 
-    // Some versions end the caption with a blank.
-    name = ReadText(*system.Get(), L"Caption");
-    name.erase(name.find_last_not_of(L' ') + 1);
-    const std::wstring servicePack = ReadText(*system.Get(), L"CSDVersion");
-    if (!servicePack.empty())
-        name += L' ' + servicePack;
-    const std::wstring architecture = ReadText(*system.Get(), L"OSArchitecture");
-    if (!architecture.empty())
-        name += L" (" + architecture + L')';
-    if (name.size() > kMaxOsName)
-        name.resize(kMaxOsName);
+    name = ComposeOsName(ReadText(*system.Get(), L"Caption"), ReadText(*system.Get(), L"CSDVersion"),
+                         ReadText(*system.Get(), L"OSArchitecture"));
     return S_OK;
 }

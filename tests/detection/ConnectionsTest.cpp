@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Messages.h"
 #include "config/IniFile.h"
+#include "config/RegTree.h"
 #include "config/Registry.h"
 #include "detection/AdapterConnectoid.h"
+#include "detection/Gateway.h"
 #include "detection/GatewaySet.h"
 #include "tests/detection/TestConnectoid.h"
 #include "tests/support/RegistrySandbox.h"
@@ -227,6 +233,171 @@ TEST_F(ConnectionsTest, AdapterSettingsAreNormalisedWhenApplied)
     EXPECT_FALSE(raw->IsPresent());
     std::wstring address;
     EXPECT_FALSE(raw->GetAddress(address));
+}
+
+TEST_F(ConnectionsTest, LongCheckIntervalsReachTheGatewaysWhole)
+{
+    using std::chrono::milliseconds;
+    auto adapter = std::make_unique<CAdapterConnectoid>(L"", L"00-11-22-33-44-55", 0);
+    CAdapterConnectoid* raw = adapter.get();
+    connections->Add(std::move(adapter));
+    ASSERT_TRUE(raw->Create());
+    const struct {
+        const char* what;
+        unsigned seconds;
+        milliseconds period;
+    } cases[] = {
+        {"ten minutes", 600, milliseconds(600'000)},
+        {"25 days", 25 * 86400, milliseconds(2'160'000'000)},
+        {"100 days, the most the settings page offers", 100 * 86400, milliseconds(8'640'000'000)},
+        {"the largest stored value", 0xFFFFFFFFu, milliseconds(4'294'967'295'000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        raw->SetCheck(true, c.seconds);
+        raw->ApplySettings();
+        EXPECT_EQ(raw->GetGateways().GetPeriod().count(), c.period.count());
+    }
+}
+
+// ---- Connections and gateways this build cannot handle ----
+
+// Closes, and counts, the message boxes the test's thread shows while it lives.
+class BoxWatcher {
+public:
+    BoxWatcher() : m_threadId(GetCurrentThreadId()), m_thread([this] { Run(); }) {}
+    ~BoxWatcher()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    size_t GetCount() const { return m_seen.size(); }
+
+private:
+    static BOOL CALLBACK FindBox(HWND window, LPARAM found)
+    {
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        if (std::wstring(className) != L"#32770" || !IsWindowVisible(window))
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    void Run()
+    {
+        while (!m_stop) {
+            HWND box = nullptr;
+            EnumThreadWindows(m_threadId, FindBox, reinterpret_cast<LPARAM>(&box));
+            if (box && m_seen.insert(box).second)
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    DWORD m_threadId;
+    std::set<HWND> m_seen;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Every section of the file, in order, as text.
+std::wstring Dump(const CIniFile& file)
+{
+    std::wstring text;
+    for (const auto& section : file.GetSections()) {
+        text += L"[" + section->GetName() + L"]\n";
+        for (const CIniSection::Entry& entry : section->GetEntries())
+            text += entry.key + L"=" + entry.value + L"\n";
+    }
+    return text;
+}
+
+// A dial-up entry, an adapter whose first gateway is a router page, and an
+// MSN dialer: this build has only the adapter and its own gateway.
+class KeptConnectionsTest : public ConnectionsTest {
+protected:
+    void SetUp() override
+    {
+        ConnectionsTest::SetUp();
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1", L"Type", CConnectoid::kDialup));
+        ASSERT_TRUE(CRegistry::WriteString(L"Connections\\1", L"Name", L"Home DSL"));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1", L"RedialAttempts", 3));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1\\Schedule\\Monday", L"Start", 480));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2", L"Type", CConnectoid::kAdapter));
+        ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2", L"MACAddress", L"00-11-22-33-44-55"));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2\\Gateways\\1", L"Type", CGateway::kHttp));
+        ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2\\Gateways\\1", L"Device", L"192.168.1.1"));
+        ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2\\Gateways\\1", L"Page", L"/status.htm"));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2\\Gateways\\2", L"Type", CGateway::kAdapter));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\3", L"Type", CConnectoid::kMsn));
+        ASSERT_TRUE(CRegistry::WriteString(L"Connections\\3", L"Name", L"MSN"));
+        for (const wchar_t* key : kKeptKeys)
+            kept.push_back(CRegTree::Read(key));
+    }
+
+    // The stored entries that must come back unchanged from every save.
+    void ExpectKeptUnchanged()
+    {
+        for (size_t i = 0; i < std::size(kKeptKeys); ++i) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(kKeptKeys[i])));
+            const std::unique_ptr<CRegTree> saved = CRegTree::Read(kKeptKeys[i]);
+            ASSERT_NE(saved, nullptr);
+            EXPECT_TRUE(*saved == *kept[i]);
+        }
+        EXPECT_EQ(CRegistry::ReadNumber(L"Connections\\2", L"Type", 0), static_cast<DWORD>(CConnectoid::kAdapter));
+        EXPECT_EQ(CRegistry::ReadNumber(L"Connections\\2\\Gateways\\2", L"Type", 0),
+                  static_cast<DWORD>(CGateway::kAdapter));
+    }
+
+    static constexpr const wchar_t* kKeptKeys[] = {L"Connections\\1", L"Connections\\2\\Gateways\\1",
+                                                   L"Connections\\3"};
+    std::vector<std::unique_ptr<CRegTree>> kept;
+};
+
+TEST_F(KeptConnectionsTest, SaveWritesThemBackInTheirPlacesWithoutAMessage)
+{
+    BoxWatcher boxes;
+    connections->LoadFromRegistry();
+    EXPECT_EQ(boxes.GetCount(), 0u) << "nothing ran out of memory";
+    ASSERT_EQ(connections->GetCount(), 1u);
+    auto* adapter = static_cast<CAdapterConnectoid*>(connections->GetAt(0));
+    EXPECT_EQ(adapter->GetMacAddress(), L"00-11-22-33-44-55");
+    ASSERT_EQ(adapter->GetGateways().GetGateways().size(), 1u);
+    EXPECT_EQ(adapter->GetGateways().GetGateways()[0]->GetType(), CGateway::kAdapter);
+
+    ASSERT_TRUE(connections->SaveToRegistry());
+    ExpectKeptUnchanged();
+    EXPECT_FALSE(CRegistry::SubKeyExists(L"Connections", L"4"));
+}
+
+TEST_F(KeptConnectionsTest, ExportAndImportKeepThemAsTheyCame)
+{
+    connections->LoadFromRegistry();
+    CIniFile exported;
+    connections->SaveToFile(exported);
+    EXPECT_EQ(exported.GetString(L"Connections\\1", L"Name", L""), L"Home DSL");
+    EXPECT_EQ(exported.GetInteger(L"Connections\\1\\Schedule\\Monday", L"Start", 0), 480);
+    EXPECT_EQ(exported.GetInteger(L"Connections\\2\\Gateways\\1", L"Type", 0), CGateway::kHttp);
+    EXPECT_EQ(exported.GetString(L"Connections\\2\\Gateways\\1", L"Page", L""), L"/status.htm");
+    EXPECT_EQ(exported.GetInteger(L"Connections\\3", L"Type", 0), CConnectoid::kMsn);
+
+    // Importing the same connections again adds nothing, and its save keeps
+    // what the registry held.
+    connections->LoadFromFile(exported);
+    EXPECT_EQ(connections->GetCount(), 1u);
+    ExpectKeptUnchanged();
+    CIniFile again;
+    connections->SaveToFile(again);
+    EXPECT_EQ(Dump(again), Dump(exported));
+
+    // Imported where nothing is configured, they are exported again unchanged.
+    m_registry.Clear();
+    CConnections fresh(engine);
+    fresh.LoadFromFile(exported);
+    EXPECT_EQ(fresh.GetCount(), 1u);
+    CIniFile third;
+    fresh.SaveToFile(third);
+    EXPECT_EQ(Dump(third), Dump(exported));
 }
 
 }  // namespace

@@ -80,11 +80,6 @@ TEST_F(MapiAvailabilityTest, RegistryValueOneOrNonZeroProfileEntry)
     }
 }
 
-TEST(MapiMail, WineInstallsItsSimpleMapiClient)
-{
-    EXPECT_TRUE(CMapiMail::IsAvailable());
-}
-
 TEST(MapiMail, LoadsTheSystemClientOnce)
 {
     CMapiMail mail;

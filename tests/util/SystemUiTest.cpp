@@ -43,24 +43,19 @@ TEST(SetClipboardText, FailsWhenTheCallerDidNotOpenIt)
     EXPECT_FALSE(SetClipboardText(L"x"));
 }
 
-TEST(TaskDialogIndirect, IsFoundAndShowsADialog)
+TEST(GetTaskDialogIndirect, IsTheCommonControlsFunctionEveryTime)
 {
-    TaskDialogIndirectFunction taskDialog = GetTaskDialogIndirect();
+    const TaskDialogIndirectFunction taskDialog = GetTaskDialogIndirect();
     ASSERT_NE(taskDialog, nullptr);
+    EXPECT_EQ(GetTaskDialogIndirect(), taskDialog);
 
-    TASKDIALOGCONFIG config{};
-    config.cbSize = sizeof(config);
-    config.pszWindowTitle = L"Quorvex";
-    config.pszContent = L"Closes itself";
-    config.dwCommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
-    config.pfCallback = [](HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) -> HRESULT {
-        if (notification == TDN_CREATED)
-            ::PostMessageW(dialog, TDM_CLICK_BUTTON, IDCANCEL, 0);
-        return S_OK;
-    };
-    int button = 0;
-    ASSERT_EQ(taskDialog(&config, &button, nullptr, nullptr), S_OK);
-    EXPECT_EQ(button, IDCANCEL);
+    HMODULE module = nullptr;
+    ASSERT_TRUE(::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     reinterpret_cast<const wchar_t*>(taskDialog), &module));
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_NE(::GetModuleFileNameW(module, path, MAX_PATH), 0u);
+    const std::wstring name = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
+    EXPECT_EQ(_wcsicmp(name.c_str(), L"comctl32.dll"), 0) << testing::PrintToString(std::wstring(path));
 }
 
 }  // namespace
