@@ -7,8 +7,10 @@
 //
 // Used by one worker at a time; Cancel may come from any thread. A failure
 // leaves its reason in GetError (a system or socket error; 1223 when
-// cancelled, 10060 when the server took longer than the time-out) and, when
-// the server answered with an error, its response code in GetResponseCode.
+// cancelled, 10060 when the server took longer than the time-out,
+// kErrorKeyExchangeMismatch when the key exchange answer does not match
+// the query) and, when the server answered with an error or a signature did
+// not hold, the response code in GetResponseCode.
 
 #include "ddns/ProxySocket.h"
 #include "dnsupdate/GssSession.h"
@@ -64,7 +66,8 @@ public:
                     uint32_t ttl);
 
     // The effective response code of the last reply, or the result of
-    // checking its signature (1 unsigned, 16 wrong signature).
+    // checking its signature (1 unsigned, 16 wrong signature, 17 another
+    // key, 18 signed at a time outside its fudge window).
     int GetResponseCode() const { return m_responseCode; }
     DWORD GetError() const { return m_error; }
     const std::wstring& GetDomain() const { return m_domain; }
