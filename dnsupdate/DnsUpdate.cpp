@@ -10,6 +10,7 @@
 #include "dnsupdate/GssContext.h"
 #include "dnsupdate/HmacContext.h"
 #include "dnsupdate/SrvRecord.h"
+#include "dnsupdate/SspiSession.h"
 #include "dnsupdate/TkeyRecord.h"
 #include "dnsupdate/TsigRecord.h"
 #include "dnsupdate/ZoneUpdateMessage.h"
@@ -28,7 +29,12 @@ constexpr int kMaxNegotiationSteps = 16;
 
 }  // namespace
 
-CDnsUpdate::CDnsUpdate() = default;
+CDnsUpdate::Providers CDnsUpdate::Providers::System()
+{
+    return {CSecurityContext::SystemClock, CSspiSession::Create};
+}
+
+CDnsUpdate::CDnsUpdate(Providers providers) : m_providers(std::move(providers)) {}
 
 CDnsUpdate::~CDnsUpdate()
 {
@@ -155,6 +161,25 @@ std::optional<std::wstring> CDnsUpdate::FindDomainController()
     return srv->m_target;
 }
 
+bool CDnsUpdate::ExchangeKey(const std::wstring& keyName, CBinaryBuffer& token, CDnsPacket& reply)
+{
+    CDnsPacket query(dns::kOpcodeQuery, keyName, dns::kTypeTkey);
+    query.m_answers.push_back(
+        std::make_unique<CTkeyRecord>(keyName, dns::kAlgorithmGss, token.Bytes(), m_providers.clock()));
+    if (!Exchange(query, reply) || m_responseCode != 0)
+        return false;
+    const auto* tkey = reply.m_answers.empty() ? nullptr : dynamic_cast<const CTkeyRecord*>(reply.m_answers[0].get());
+    if (!tkey) {
+        m_responseCode = CSecurityContext::kFormErr;
+        return false;
+    }
+    if (tkey->m_mode != CTkeyRecord::kModeGssApi || !dns::SameName(tkey->m_name, keyName) ||
+        !dns::SameName(tkey->m_algorithm, dns::kAlgorithmGss))
+        return Fail(kErrorKeyExchangeMismatch);
+    token = tkey->m_keyData;
+    return true;
+}
+
 bool CDnsUpdate::UpdateWithGss(CDnsPacket& request)
 {
     const std::optional<std::wstring> controller = FindDomainController();
@@ -166,32 +191,25 @@ bool CDnsUpdate::UpdateWithGss(CDnsPacket& request)
         return Fail(error);
 
     const std::wstring principal = L"DNS/" + *controller;
-    CGssContext context(keyName);
+    CGssContext context(keyName, m_providers.newGssSession(), m_providers.clock);
     CBinaryBuffer token;
     std::optional<CDnsPacket> lastReply;
-    for (int step = 0;; ++step) {
+    // Each step's token goes to the server, the one that completes the
+    // context too; the server's answer holds its next token.
+    for (int step = 0; !context.IsEstablished(); ++step) {
         if (step == kMaxNegotiationSteps)
             return Fail(ERROR_INVALID_DATA);
-        if (!token.Empty()) {
-            CDnsPacket query(dns::kOpcodeQuery, keyName, dns::kTypeTkey);
-            query.m_answers.push_back(std::make_unique<CTkeyRecord>(keyName, dns::kAlgorithmGss, token.Bytes(),
-                                                                   CSecurityContext::SystemClock()));
-            CDnsPacket reply;
-            if (!Exchange(query, reply) || m_responseCode != 0)
-                return false;
-            const auto* tkey = reply.m_answers.empty() ? nullptr
-                                                       : dynamic_cast<const CTkeyRecord*>(reply.m_answers[0].get());
-            if (!tkey) {
-                m_responseCode = CSecurityContext::kFormErr;
-                return false;
-            }
-            token = tkey->m_keyData;
-            lastReply = std::move(reply);
-        }
-        if (!context.Negotiate(principal, token))
-            return Fail(GetLastError() != 0 ? GetLastError() : static_cast<DWORD>(context.GetLastStatus()));
-        if (context.GetLastStatus() != SEC_I_CONTINUE_NEEDED)
+        if (const uint32_t error = context.Negotiate(principal, token))
+            return Fail(error);
+        if (token.Empty()) {
+            if (!context.IsEstablished())
+                return Fail(ERROR_INVALID_DATA);  // the package waits for an answer to nothing
             break;
+        }
+        CDnsPacket reply;
+        if (!ExchangeKey(keyName, token, reply))
+            return false;
+        lastReply = std::move(reply);
     }
 
     m_securityPackage = context.GetPackageName();
@@ -210,7 +228,7 @@ bool CDnsUpdate::SendUpdate(CDnsPacket& request)
 {
     switch (m_method) {
     case kHmac: {
-        CHmacContext context(m_keyName, m_secret);
+        CHmacContext context(m_keyName, m_secret, m_providers.clock);
         return SendSigned(request, context);
     }
     case kGss:

@@ -7,9 +7,13 @@
 //
 // Used by one worker at a time; Cancel may come from any thread. A failure
 // leaves its reason in GetError (a system or socket error; 1223 when
-// cancelled, 10060 when the server took longer than the time-out) and, when
-// the server answered with an error, its response code in GetResponseCode.
+// cancelled, 10060 when the server took longer than the time-out,
+// kErrorKeyExchangeMismatch when the key exchange answer does not match
+// the query) and, when the server answered with an error or a signature did
+// not hold, the response code in GetResponseCode.
 
+#include "dnsupdate/GssSession.h"
+#include "dnsupdate/SecurityContext.h"
 #include "net/ProxySocket.h"
 
 #include <cstdint>
@@ -17,16 +21,30 @@
 #include <string>
 #include <string_view>
 
+class CBinaryBuffer;
 class CDnsPacket;
-class CSecurityContext;
 
 class CDnsUpdate : public CProxySocket {
 public:
     enum Method : int { kUnsigned = 0, kHmac = 1, kGss = 2 };
 
     static constexpr DWORD kTimeout = 10000;  // each connect, send and receive
+    // The server's key exchange answer is not the answer to what was asked:
+    // another mode, key name or algorithm (an error of this program's own,
+    // bit 29 set).
+    static constexpr DWORD kErrorKeyExchangeMismatch = 0x20000001;
 
-    CDnsUpdate();
+    // What the client takes from the system: the clock that signatures and
+    // key exchanges are dated by and checked against, and the GSS-API
+    // package a GSS-TSIG key is negotiated with. Tests pass their own.
+    struct Providers {
+        CSecurityContext::Clock clock;
+        GssSessionFactory newGssSession;
+        // The system clock and the "Negotiate" package.
+        static Providers System();
+    };
+
+    explicit CDnsUpdate(Providers providers = Providers::System());
     ~CDnsUpdate() override;
 
     // HMAC: the key's name and its value in Base64 text. GSS: the logged-on
@@ -48,7 +66,8 @@ public:
                     uint32_t ttl);
 
     // The effective response code of the last reply, or the result of
-    // checking its signature (1 unsigned, 16 wrong signature).
+    // checking its signature (1 unsigned, 16 wrong signature, 17 another
+    // key, 18 signed at a time outside its fudge window).
     int GetResponseCode() const { return m_responseCode; }
     DWORD GetError() const { return m_error; }
     const std::wstring& GetDomain() const { return m_domain; }
@@ -67,6 +86,10 @@ private:
     bool SendSigned(CDnsPacket& request, CSecurityContext& context);
     bool SendUpdate(CDnsPacket& request);
     bool UpdateWithGss(CDnsPacket& request);
+    // One step of the key exchange: sends token to the server and reads its
+    // answer into reply, whose TKEY record must answer what was asked;
+    // token becomes the server's token.
+    bool ExchangeKey(const std::wstring& keyName, CBinaryBuffer& token, CDnsPacket& reply);
     std::optional<std::wstring> FindDomainController();
     // Records the thread's socket error (fallback when it is 0); false.
     bool FailWithLastError(DWORD fallback);
@@ -80,4 +103,5 @@ private:
     std::wstring m_secret;
     std::wstring m_securityPackage;
     DWORD m_waitTimeout = kTimeout;
+    Providers m_providers;
 };

@@ -15,6 +15,17 @@
 #include "dnsupdate/TsigRecord.h"
 #include "dnsupdate/UnknownRecord.h"
 
+bool dns::SameName(std::wstring_view a, std::wstring_view b)
+{
+    auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
 namespace {
 
 class CFieldWriter final : public CRecordFields {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CDnsStream;
 class CRecordFields;
@@ -24,6 +25,10 @@ constexpr uint16_t kClassIn = 1;
 constexpr uint16_t kClassAny = 255;
 constexpr uint8_t kOpcodeQuery = 0;
 constexpr uint8_t kOpcodeUpdate = 5;
+
+// Whether two names are the same DNS name: ASCII letters compare without
+// regard to case, every other character as it is.
+bool SameName(std::wstring_view a, std::wstring_view b);
 }  // namespace dns
 
 class CResourceRecord {

@@ -7,21 +7,6 @@
 
 #include <chrono>
 
-namespace {
-
-bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b)
-{
-    auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; };
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
-}
-
-}  // namespace
-
 uint64_t CSecurityContext::SystemClock()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -52,17 +37,6 @@ bool CSecurityContext::Sign(CDnsPacket& request)
     return true;
 }
 
-bool CSecurityContext::MatchesRequest(const CTsigRecord& reply) const
-{
-    const CTsigRecord* request = m_requestSignature.get();
-    if (!request || !EqualsAsciiNoCase(request->m_name, reply.m_name) ||
-        !EqualsAsciiNoCase(request->m_algorithm, reply.m_algorithm))
-        return false;
-    // Strictly inside the request's window.
-    return reply.m_timeSigned + request->m_fudge > request->m_timeSigned &&
-           reply.m_timeSigned < request->m_timeSigned + request->m_fudge;
-}
-
 bool CSecurityContext::Verify(CDnsPacket& reply, int& responseCode)
 {
     if (reply.m_additional.empty() || reply.m_additional.back()->m_type != dns::kTypeTsig) {
@@ -76,21 +50,38 @@ bool CSecurityContext::Verify(CDnsPacket& reply, int& responseCode)
         return false;
     }
 
+    if (!dns::SameName(tsig->m_name, m_keyName) || !dns::SameName(tsig->m_algorithm, GetAlgorithmName())) {
+        responseCode = kBadKey;
+        return false;
+    }
+
+    // The reply to a signed request covers that request's MAC, whatever
+    // its own time says.
     RequestMac requestMac = RequestMac::None;
-    if (MatchesRequest(*tsig))
+    if (m_requestSignature)
         requestMac = IncludesRequestMacSize() ? RequestMac::Sized : RequestMac::Bare;
     try {
         bool verified = VerifyReply(reply, *tsig, requestMac);
         if (!verified && requestMac == RequestMac::Bare && AcceptsRequestMacSize())
             verified = VerifyReply(reply, *tsig, RequestMac::Sized);
-        responseCode = verified ? 0 : kBadSig;
-        return verified;
+        if (!verified) {
+            responseCode = kBadSig;
+            return false;
+        }
     } catch (const CDnsFormatError&) {
         // A signature record whose names cannot be written again (a label
         // holding a dot) cannot be checked.
         responseCode = kFormErr;
         return false;
     }
+
+    const uint64_t now = m_clock();
+    if (now + tsig->m_fudge < tsig->m_timeSigned || now > tsig->m_timeSigned + tsig->m_fudge) {
+        responseCode = kBadTime;
+        return false;
+    }
+    responseCode = 0;
+    return true;
 }
 
 bool CSecurityContext::VerifyReply(const CDnsPacket& reply, const CTsigRecord& tsig, RequestMac requestMac)

@@ -17,7 +17,9 @@ class CTsigRecord;
 
 class CSecurityContext {
 public:
-    // Seconds since 1970, UTC. Tests pass a clock of their own.
+    // Seconds since 1970, UTC: the time a request is signed at and the
+    // time a reply's signature is checked against. Tests pass a clock of
+    // their own.
     using Clock = std::function<uint64_t()>;
     static uint64_t SystemClock();
 
@@ -40,17 +42,23 @@ public:
     // False when the MAC could not be computed; the message is then left
     // as it was. Raises CDnsFormatError for a message DNS cannot carry.
     bool Sign(CDnsPacket& request);
-    // Takes the TSIG record off the end of the reply and checks its MAC
-    // (the request's MAC first in the digest when the reply belongs to the
-    // signed request). responseCode becomes 0 when it verified, 1 (FORMERR)
-    // when the reply is not signed (or its signature record is malformed) and
-    // 16 (BADSIG) when the MAC is wrong; true exactly when it is 0.
+    // Takes the TSIG record off the end of the reply and checks it as
+    // RFC 8945 says: the key (owner and algorithm name must be this
+    // context's), then the MAC (over the signed request's MAC, when a
+    // request was signed, the reply and its signature variables), then the
+    // time (now within the time signed plus or minus the fudge).
+    // responseCode becomes 0 when all of it holds, 1 (FORMERR) when the
+    // reply is not signed (or its signature record is malformed), 17
+    // (BADKEY) for another key, 16 (BADSIG) for a wrong MAC, 18 (BADTIME)
+    // for a time outside the window; true exactly when it is 0.
     bool Verify(CDnsPacket& reply, int& responseCode);
 
     const std::wstring& GetKeyName() const { return m_keyName; }
 
     static constexpr int kFormErr = 1;
     static constexpr int kBadSig = 16;
+    static constexpr int kBadKey = 17;
+    static constexpr int kBadTime = 18;
 
 protected:
     std::wstring m_keyName;
@@ -58,7 +66,6 @@ protected:
 private:
     enum class RequestMac { None, Bare, Sized };
 
-    bool MatchesRequest(const CTsigRecord& reply) const;
     bool VerifyReply(const CDnsPacket& reply, const CTsigRecord& tsig, RequestMac requestMac);
 
     // A copy of the signature of the last signed request.

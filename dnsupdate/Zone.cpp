@@ -4,6 +4,8 @@
 #include "dnsupdate/DnsAccount.h"
 #include "dnsupdate/DnsResponseText.h"
 #include "dnsupdate/ZoneUpdateMessage.h"
+#include "core/resource.h"
+#include "util/Resources.h"
 
 using namespace item_rules;
 
@@ -20,7 +22,10 @@ constexpr DWORD kLastResponseCodeError = 9499;
 
 }  // namespace
 
-CZone::CZone(CItem* parent, std::wstring name) : CData(parent, std::move(name), kImage) {}
+CZone::CZone(CItem* parent, std::wstring name, CDnsUpdate::Providers providers)
+    : CData(parent, std::move(name), kImage), m_client(std::move(providers))
+{
+}
 
 CZone::~CZone()
 {
@@ -37,6 +42,8 @@ std::wstring CZone::GetErrorText() const
     const DWORD error = GetLastError();
     if (error > kResponseCodeBase && error <= kLastResponseCodeError)
         return GetDnsResponseText(static_cast<int>(error - kResponseCodeBase));
+    if (error == CDnsUpdate::kErrorKeyExchangeMismatch)
+        return LoadResourceString(IDS_DNS_KEY_EXCHANGE_MISMATCH);
     return CData::GetErrorText();
 }
 

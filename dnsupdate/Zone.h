@@ -12,7 +12,8 @@
 // A server that answers with an error code leaves it as the item's last
 // error in the form 9000 + code (the system's DNS error numbers: 9005 for
 // REFUSED, 9016 for BADSIG), so that a refused update never reads as a
-// success; GetErrorText then names the code.
+// success; GetErrorText then names the code, as it tells the update client's
+// own errors.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +30,8 @@ public:
     // Last errors 9001..9499 carry a DNS response code.
     static constexpr DWORD kResponseCodeBase = 9000;
 
-    CZone(CItem* parent, std::wstring name);
+    // providers: those of the update client (tests pass their own).
+    CZone(CItem* parent, std::wstring name, CDnsUpdate::Providers providers = CDnsUpdate::Providers::System());
     ~CZone() override;
 
     std::wstring GetErrorText() const override;

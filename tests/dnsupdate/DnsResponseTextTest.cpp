@@ -10,6 +10,7 @@ TEST(DnsResponseText, ErrorsNameTheirCode)
         {9, L"DNS server not authoritative for zone. (NOTAUTH, 9)"},
         {16, L"DNS signature failed to verify. (BADSIG, 16)"},
         {17, L"DNS bad key. (BADKEY, 17)"},
+        {18, L"DNS signature validity expired. (BADTIME, 18)"},
         {21, L"The DNS server answered with an error. (BADALG, 21)"},
         {14, L"The DNS server answered with an error. (14)"},
     };

@@ -96,11 +96,12 @@ const std::vector<uint8_t> kReplyBody = Wire({
     0xC0, 12, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 1, 2, 3, 4,  // an answer with a pointer
 });
 
-std::vector<uint8_t> ReplyTsig(const char* owner, uint64_t timeSigned, const std::vector<uint8_t>& mac)
+std::vector<uint8_t> ReplyTsig(const char* owner, uint64_t timeSigned, const std::vector<uint8_t>& mac,
+                               const std::vector<uint8_t>& algorithm = kGssAlgorithm)
 {
     return Join({Wire({3, owner, 4, "name", 0, 0, 250, 0, 0xFF, 0, 0, 0, 0,
-                       0, static_cast<int>(19 + 6 + 2 + 2 + mac.size() + 6)}),
-                 kGssAlgorithm, Time48(timeSigned),
+                       0, static_cast<int>(algorithm.size() + 6 + 2 + 2 + mac.size() + 6)}),
+                 algorithm, Time48(timeSigned),
                  Wire({0x01, 0x2C, 0, static_cast<int>(mac.size())}), mac,
                  Wire({0x42, 0x42, 0, 0, 0, 0})});
 }
@@ -148,39 +149,53 @@ TEST(Tsig, FailedMacLeavesMessageUnsigned)
     EXPECT_TRUE(request.m_additional.empty());
 }
 
-TEST(Tsig, ReplyDigestTakesRequestMacWithinTheWindow)
+// Checked as RFC 8945 says: the key, then the MAC over the request MAC (with
+// or without its size), the reply and its variables, then the time signed
+// against the clock (kNow), within plus or minus the fudge (300 s).
+TEST(Tsig, ReplyIsCheckedForKeyMacAndTime)
 {
+    const std::vector<uint8_t> hmacAlgorithm = Wire({8, "hmac-md5", 7, "sig-alg", 3, "reg", 3, "int", 0});
     struct Case {
         const char* what;
         const char* replyOwner;
-        int64_t offset;  // reply time signed - request time signed
+        int64_t offset;  // reply time signed - now
         bool includeSize;
-        bool requestMacDigested;
+        bool signRequest;
+        int code;
+        const std::vector<uint8_t>* algorithm = &kGssAlgorithm;
     };
     const Case cases[] = {
-        {"same time, bare MAC", "key", 0, false, true},
-        {"same time, MAC with its size", "key", 0, true, true},
-        {"299 s later", "key", 299, false, true},
-        {"300 s later", "key", 300, false, false},
-        {"299 s earlier", "key", -299, false, true},
-        {"300 s earlier", "key", -300, false, false},
-        {"owner in capitals", "KEY", 0, false, true},
-        {"other key", "kez", 0, false, false},
+        {"same time, bare MAC", "key", 0, false, true, 0},
+        {"same time, MAC with its size", "key", 0, true, true, 0},
+        {"no signed request: no request MAC", "key", 0, false, false, 0},
+        {"300 s later", "key", 300, false, true, 0},
+        {"301 s later", "key", 301, false, true, 18},
+        {"300 s earlier", "key", -300, false, true, 0},
+        {"301 s earlier", "key", -301, false, true, 18},
+        {"owner in capitals", "KEY", 0, false, true, 0},
+        {"another key", "kez", 0, false, true, 17},
+        {"another algorithm", "key", 0, false, true, 17, &hmacAlgorithm},
     };
     for (const Case& c : cases) {
         CRecordingContext context(L"KEY.name", c.includeSize);
         CDnsPacket request = Request();
-        ASSERT_TRUE(context.Sign(request));
+        if (c.signRequest) {
+            ASSERT_TRUE(context.Sign(request));
+        }
 
         const uint64_t replyTime = kNow + c.offset;
-        CDnsPacket reply = ReadReply(Join({kReplyBody, ReplyTsig(c.replyOwner, replyTime, kFakeMac)}));
+        CDnsPacket reply = ReadReply(Join({kReplyBody, ReplyTsig(c.replyOwner, replyTime, kFakeMac, *c.algorithm)}));
         int code = -1;
-        EXPECT_TRUE(context.Verify(reply, code)) << c.what;
-        EXPECT_EQ(code, 0) << c.what;
+        EXPECT_EQ(context.Verify(reply, code), c.code == 0) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
         EXPECT_TRUE(reply.m_additional.empty()) << c.what;
+        if (c.code == 17) {
+            EXPECT_EQ(context.m_verifications, 0) << c.what << ": another key's MAC is not checked";
+            continue;
+        }
 
         std::vector<uint8_t> requestMac;
-        if (c.requestMacDigested)
+        if (c.signRequest)
             requestMac = c.includeSize ? Join({Wire({0, 4}), kFakeMac}) : kFakeMac;
         std::vector<uint8_t> variables = DigestVariables(kGssAlgorithm, replyTime);
         std::copy_n(c.replyOwner, 3, variables.begin() + 1);  // the owner as the reply spells it
@@ -206,9 +221,11 @@ TEST(Tsig, UnsignedOrWronglySignedReplyFails)
     EXPECT_FALSE(context.Verify(forged, code));
     EXPECT_EQ(code, 16);
 
-    // A received label may hold a dot, which no name written again can.
+    // A label may hold a dot, which no name written again can: such a reply
+    // cannot be digested.
     CDnsPacket malformed;
-    malformed.m_additional.push_back(std::make_unique<CTsigRecord>(L"a..b", dns::kAlgorithmGss, kNow));
+    malformed.m_answers.push_back(std::make_unique<CARecord>(L"a..b"));
+    malformed.m_additional.push_back(std::make_unique<CTsigRecord>(L"key.name", dns::kAlgorithmGss, kNow));
     EXPECT_FALSE(context.Verify(malformed, code));
     EXPECT_EQ(code, 1);
 }
