@@ -780,6 +780,9 @@ void CQuorvex::ShowStatusWindow(bool show)
 
 void CQuorvex::Tick()
 {
+    // An update whose result could not be posted is finished here, on the
+    // thread that owns the tree; this also ends a wait for it.
+    CData::FinishLostResults(m_updateQueue);
     m_timers.Tick();
 }
 
@@ -802,8 +805,11 @@ void CQuorvex::OnUpdateResult(WPARAM status, LPARAM item)
 
 bool CQuorvex::PostResult(int result, CData* item)
 {
-    return m_mainWindow &&
-           PostMessageW(m_mainWindow, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
+    if (!m_mainWindow) {
+        ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    return PostMessageW(m_mainWindow, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
 }
 
 void CQuorvex::WriteLog(LogLevel level, const std::wstring& text)

@@ -116,7 +116,8 @@ public:
     // the windows; destroying the main window ends the message loop.
     void Exit();
 
-    // The main window's one-second tick.
+    // The main window's one-second tick: the engine timers, and the updates
+    // whose workers could not post their results.
     void Tick();
     // Another instance was started without switches: show the tray icon
     // again (even in stealth mode) with the "already running" balloon.
