@@ -813,10 +813,11 @@ void CQuorvex::ShowStatusWindow(bool show)
 
 void CQuorvex::Tick()
 {
-    // An update whose result could not be posted is finished here, on the
-    // thread that owns the tree; this also ends a wait for it.
-    CData::FinishLostResults(m_updateQueue);
     m_timers.Tick();
+    // An update whose result could not be posted is finished here, on the
+    // thread that owns the tree; this also ends a wait for it. Last: like
+    // any result, it may end the program (close after update).
+    CData::FinishLostResults(m_updateQueue);
 }
 
 void CQuorvex::OnStartedAgain()
