@@ -314,8 +314,11 @@ bool CQuorvex::ImportPreconfiguration()
     const UINT error = RunImport(path, IDS_WAIT_PRECONFIGURATION);
     // Imported once only, whatever came of it.
     DeleteFileW(path.c_str());
-    if (error == 0)
+    if (error == 0) {
+        if (m_importGlobalRefused)
+            ShowGlobalRefused();
         return true;
+    }
     ShowImportError(error, MB_ICONWARNING);
     return false;
 }
@@ -345,6 +348,8 @@ bool CQuorvex::ImportFileArgument(const std::wstring& path)
         return false;
     }
     MessageBoxFmt(nullptr, MB_OK | MB_ICONINFORMATION, IDS_IMPORT_DONE);
+    if (m_importGlobalRefused)
+        ShowGlobalRefused();
     return true;
 }
 
@@ -404,6 +409,7 @@ UINT CQuorvex::ImportConfiguration(const std::wstring& path)
             return IDS_IMPORT_BAD_FILE;
         // Nothing is written before every name has been found usable.
         m_importBadName.clear();
+        m_importGlobalRefused = false;
         if (CProfile::FindInvalidName(file, m_importBadName))
             return IDS_IMPORT_BAD_NAME;
         const std::wstring id = file.GetString(kCustomSection, L"ID", L"");
@@ -411,8 +417,11 @@ UINT CQuorvex::ImportConfiguration(const std::wstring& path)
             WriteMachineString(L"ID", id);
             WriteMachineString(L"About", file.GetString(kCustomSection, L"About", L""));
         }
-        m_connections->LoadFromFile(file);
         LoadOptionsFromFile(file);
+        // The root follows "Global" before anything is written to it, so
+        // that the connections and identities go where they will be read.
+        m_importGlobalRefused = !StoreGlobal();
+        m_connections->LoadFromFile(file);
         // The file adds to what the registry holds and replaces items of the
         // same names; nothing else is removed.
         m_profile->LoadIdentities();
@@ -460,11 +469,15 @@ UINT CQuorvex::RunImport(const std::wstring& path, UINT waitTextId)
         CComApartment apartment;
         return ImportConfiguration(path);
     });
-    if (running) {
-        if (error == 0) {
+    if (error == 0) {
+        // At start-up the options are applied once they are loaded.
+        if (running)
             ApplyOptions();
-            SaveOptions();
-        }
+        // Also at start-up: the options are read from the registry next,
+        // and a pre-configuration file is gone by the next start.
+        SaveOptions();
+    }
+    if (running) {
         LoadProfile();
         Resume();
         if (m_mainWindow)
@@ -476,6 +489,11 @@ UINT CQuorvex::RunImport(const std::wstring& path, UINT waitTextId)
 void CQuorvex::ShowImportError(UINT error, UINT icon)
 {
     MessageBoxFmt(nullptr, MB_OK | icon, error, m_importBadName.c_str());
+}
+
+void CQuorvex::ShowGlobalRefused() const
+{
+    MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, IDS_GLOBAL_NOT_CHANGED);
 }
 
 bool CQuorvex::InstallPlugin(const std::wstring& path)
@@ -526,10 +544,25 @@ bool CQuorvex::LoadOptions()
     return true;
 }
 
+bool CQuorvex::StoreGlobal()
+{
+    const bool machineRoot = CRegistry::GetRoot() == HKEY_LOCAL_MACHINE;
+    if (WriteMachineGlobal(m_options.global)) {
+        CRegistry::SetRoot(m_options.global ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
+        return true;
+    }
+    if ((m_options.global != 0) == machineRoot)
+        return true;   // nothing was to change
+    // Switching now would leave the configuration where it cannot be
+    // written (or read back): it stays, and so does the option.
+    m_options.global = machineRoot ? 1 : 0;
+    QxLog().WriteId(Severity::Error, IDS_GLOBAL_NOT_CHANGED);
+    return false;
+}
+
 bool CQuorvex::SaveOptions()
 {
-    bool saved = WriteMachineGlobal(m_options.global);
-    CRegistry::SetRoot(m_options.global ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
+    bool saved = StoreGlobal();
 
     CRegistryFields fields(FieldDirection::Save, kOptionsKey);
     ListOptionFields(m_options, fields, CQxOptions::kMachineWide | CQxOptions::kNotSaved);
@@ -729,6 +762,10 @@ void CQuorvex::ShowStatusWindow(bool show)
 void CQuorvex::Tick()
 {
     m_timers.Tick();
+    // An update whose result could not be posted is finished here, on the
+    // thread that owns the tree; this also ends a wait for it. Last: like
+    // any result, it may end the program (close after update).
+    CData::FinishLostResults(m_updateQueue);
 }
 
 void CQuorvex::OnStartedAgain()
@@ -750,8 +787,11 @@ void CQuorvex::OnUpdateResult(WPARAM status, LPARAM item)
 
 bool CQuorvex::PostResult(int result, CData* item)
 {
-    return m_mainWindow &&
-           PostMessageW(m_mainWindow, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
+    if (!m_mainWindow) {
+        ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    return PostMessageW(m_mainWindow, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
 }
 
 void CQuorvex::WriteLog(LogLevel level, const std::wstring& text)

@@ -59,7 +59,8 @@ public:
     // Loads everything and starts running; false ends the program.
     bool Start(HWND mainWindow, const std::wstring& fileArgument);
 
-    // The global options under "Options" (and "Options\Log").
+    // The global options under "Options" (and "Options\Log"). Saving
+    // writes "Global" first (see StoreGlobal).
     bool LoadOptions();
     bool SaveOptions();
     void ApplyOptions();
@@ -76,8 +77,13 @@ public:
     UINT ImportConfiguration(const std::wstring& path);
     // The same on a worker thread with its own COM apartment, while this
     // thread keeps handling messages behind the wait runner with the text.
+    // A successful import's options are saved (and, while running, applied).
     UINT RunExport(const std::wstring& path, UINT waitTextId);
     UINT RunImport(const std::wstring& path, UINT waitTextId);
+    // The last import could not write "Global" and kept the configuration
+    // where it was; ShowGlobalRefused tells the user why.
+    bool IsImportGlobalRefused() const { return m_importGlobalRefused; }
+    void ShowGlobalRefused() const;
 
     // Loads the identities and takes the current one.
     void LoadProfile();
@@ -116,7 +122,8 @@ public:
     // the windows; destroying the main window ends the message loop.
     void Exit();
 
-    // The main window's one-second tick.
+    // The main window's one-second tick: the engine timers, and the updates
+    // whose workers could not post their results.
     void Tick();
     // Another instance was started without switches: show the tray icon
     // again (even in stealth mode) with the "already running" balloon.
@@ -175,6 +182,11 @@ private:
     // Everything an export writes, gathered on the main thread.
     void BuildExport(CIniFile& file);
     void ShowImportError(UINT error, UINT icon);
+    // Writes the option "Global" under HKEY_LOCAL_MACHINE and makes the
+    // configuration root follow it. When it cannot be written (that takes
+    // an administrator) and the root would have changed, the root stays,
+    // the option goes back to it, a log line says why, and it answers false.
+    bool StoreGlobal();
     bool InstallPlugin(const std::wstring& path);
     // The identities of the profile from the registry; false when they
     // could not be set up.
@@ -208,6 +220,8 @@ private:
     CIdentity* m_currentIdentity = nullptr;
     // The name that made the last import fail (for its message).
     std::wstring m_importBadName;
+    // The last import kept the root: "Global" could not be written.
+    bool m_importGlobalRefused = false;
 
     // Runtime state.
     HWND m_mainWindow = nullptr;

@@ -36,6 +36,19 @@ constexpr wchar_t kNoAddress[] = L"0.0.0.0";
 constexpr UINT kUnavailableId = 171;      // "(unavailable)"
 constexpr DWORD kNotEnoughMemory = 8;     // ERROR_NOT_ENOUGH_MEMORY
 constexpr DWORD kCancelledError = 1223;   // ERROR_CANCELLED
+constexpr DWORD kInternalError = 1359;    // ERROR_INTERNAL_ERROR
+
+// The text of an exception a worker caught.
+std::string DescribeException(const std::exception_ptr& exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
 
 // FILETIME of 1970-01-01 and its ticks per second.
 constexpr int64_t kUnixEpoch = 116444736000000000LL;
@@ -298,8 +311,11 @@ bool CData::StartUpdate()
     if (m_cancelRequested.load())
         return false;
     JoinWorker();
+    m_workerException = nullptr;
+    m_resultPosted.store(false);
+    m_resultLost.store(false);
     try {
-        m_worker = std::thread([this] { DoUpdate(); });
+        m_worker = std::thread([this] { RunWorker(); });
     } catch (const std::system_error&) {
         m_status.store(kLowResource);
         m_lastError.store(kNotEnoughMemory);
@@ -309,10 +325,55 @@ bool CData::StartUpdate()
     return true;
 }
 
+void CData::RunWorker()
+{
+    try {
+        DoUpdate();
+    } catch (...) {
+        // An exception must not end the program: the update failed. A
+        // worker that had posted its result already has been answered.
+        m_workerException = std::current_exception();
+        if (!m_resultPosted.load()) {
+            SetLastError(kInternalError);
+            PostResult(kUpdateFailed);
+        }
+    }
+}
+
 void CData::PostResult(int result)
 {
-    if (m_services)
-        m_services->PostResult(result, this);
+    if (!m_services)
+        return;
+    m_resultPosted.store(true);
+    if (m_services->PostResult(result, this))
+        return;
+    // Only the main thread may finish the update; it looks on its tick.
+    const DWORD error = ::GetLastError();
+    m_postError.store(error != 0 ? error : kInternalError);
+    m_resultLost.store(true);
+}
+
+void CData::FinishLostResults(CUpdateQueue& queue)
+{
+    for (CData* item : queue.GetRunning())
+        item->FinishLostResult();
+}
+
+bool CData::FinishLostResult()
+{
+    if (!m_resultLost.load())
+        return false;
+    JoinWorker();
+    m_resultLost.store(false);
+    const DWORD error = m_postError.load();
+    if (CItemServices* services = GetServices())
+        services->WriteLog(CItemServices::LogLevel::Error,
+                           FormatText(L"'%s': the result of the update could not be passed on (%s); the update "
+                                      L"counts as failed.",
+                                      GetDisplayName().c_str(), ::GetErrorText(static_cast<HRESULT>(error)).c_str()));
+    m_lastError.store(error);
+    OnResult(kUpdateFailed);
+    return true;
 }
 
 void CData::Cancel()
@@ -332,6 +393,13 @@ void CData::OnResult(int result)
     // Wine) then overlaps this item's bookkeeping, which writes the registry.
     StartQueued();
     JoinWorker();
+    if (m_workerException) {
+        if (CItemServices* services = GetServices())
+            services->WriteLog(CItemServices::LogLevel::Error,
+                               FormatText(L"'%s': the update stopped on an unexpected error: %hs",
+                                          GetDisplayName().c_str(), DescribeException(m_workerException).c_str()));
+        m_workerException = nullptr;
+    }
     const Result recorded = InterpretResult(result);
     m_status.store(recorded.status);
     m_onHold = recorded.hold;

@@ -16,7 +16,11 @@
 //     the status row (and the next queued item, when one may still start).
 //
 // A worker touches only its own item; the fields it shares with the main
-// thread (status, last error, cancel flag) are atomic. Deleting an item
+// thread (status, last error, cancel flag) are atomic. An exception that
+// leaves DoUpdate is caught at the worker's top and reported as status 22.
+// A result the worker cannot post is kept on the item: only the main thread
+// may finish an update, and FinishLostResults, called on its one-second
+// tick, does so (status 22), which frees the worker's place. Deleting an item
 // with a running worker cancels the update and waits for the worker, and
 // takes the item out of the engine's queue; the engine's handler of the
 // completion message checks CUpdateQueue::IsRunning before OnResult, so a
@@ -29,6 +33,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <thread>
 
@@ -91,6 +96,9 @@ public:
     void CountAttempt(bool firstAttempt);
     void OnResult(int result);
     void Finish();
+    // Main thread: finishes, as failed, every running update whose worker
+    // could not post its result (the completion message will never come).
+    static void FinishLostResults(CUpdateQueue& queue);
 
     // ---- Texts ----
     // "(unavailable)" when not connected, else the address being or last published.
@@ -150,6 +158,11 @@ private:
     // cannot start finishes at once.
     void StartQueued();
     void JoinWorker();
+    // The worker thread's body: DoUpdate, and status 22 for an exception.
+    void RunWorker();
+    // Finishes the update as failed when its worker could not post the
+    // result; false when nothing was lost.
+    bool FinishLostResult();
 
     item_rules::Binding m_binding;
     std::wstring m_connectionInUse;
@@ -171,4 +184,10 @@ private:
     // Set while an update of this item is started or queued (main thread).
     CItemServices* m_services = nullptr;
     std::thread m_worker;
+    // Set by the worker; the main thread reads them after joining it, or
+    // (the atomics) on its tick.
+    std::exception_ptr m_workerException;     // what ended DoUpdate, if it threw
+    std::atomic<bool> m_resultPosted{false};  // PostResult was called by this worker
+    std::atomic<bool> m_resultLost{false};    // ... and its message could not be posted
+    std::atomic<DWORD> m_postError{0};
 };

@@ -25,8 +25,9 @@ public:
     virtual ~CItemServices() = default;
 
     // Posts the completion message (0x8001: wParam the result, lParam the
-    // item) to the main window. Any thread. False when it could not be
-    // posted; the item then never finishes, so the engine should report it.
+    // item) to the main window. Any thread. False, with the thread's last
+    // error set, when it could not be posted; the main thread then finishes
+    // the update on its tick (CData::FinishLostResults).
     virtual bool PostResult(int result, CData* item) = 0;
 
     // Writes one log line when logging is on (debug lines only with the

@@ -22,6 +22,9 @@ public:
     size_t GetQueuedCount() const { return m_queued.size(); }
     bool IsRunning(const CData* item) const;
     bool IsQueued(const CData* item) const;
+    // The running items, in the order they started (a copy: finishing one
+    // changes the queue).
+    std::vector<CData*> GetRunning() const { return m_running; }
 
     // A worker of the item was started.
     void OnStarted(CData* item);

@@ -131,5 +131,6 @@
 // Texts added by this program (28000 and up), apart from the numbered set.
 #define IDS_LOG_NOT_CONFIGURED  28000
 #define IDS_IMPORT_BAD_NAME     28001
+#define IDS_GLOBAL_NOT_CHANGED  28020
 #define IDS_DNS_OTHER_ERROR     28040
 #define IDS_DNS_KEY_EXCHANGE_MISMATCH 28041

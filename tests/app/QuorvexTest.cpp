@@ -1,5 +1,7 @@
 #include "app/Quorvex.h"
 
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "config/Registry.h"
 #include "config/Servers.h"
 #include "core/Messages.h"
+#include "detection/Connections.h"
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/support/MessageWindow.h"
 #include "tests/support/RegistrySandbox.h"
@@ -473,6 +476,121 @@ TEST_F(EngineTest, PreconfigurationIsImportedOnceAtStart)
     engine->Exit();
 }
 
+TEST_F(EngineTest, PreconfiguredOptionsAndConnectionsAreThereAtTheNextStart)
+{
+    CRegistry::WriteNumber(L"Options", L"Timeout", 20);   // a registry that holds options already
+    auto source = MakeEngine();
+    const fs::path preconfiguration = fs::path(source->GetProgramDirectory()) / L"~preconf.qcf";
+    {
+        CIniFile file(preconfiguration.wstring());
+        file.SetInteger(L"Connections\\1", L"Type", 2);   // a network adapter
+        file.SetString(L"Connections\\1", L"MACAddress", L"00-11-22-33-44-55");
+        source->GetOptions().timeout = 45;
+        source->GetOptions().connectionCmd = L"notify.cmd";
+        source->SaveOptionsToFile(file);
+        file.Write(L"1.00.0.1");
+    }
+
+    auto engine = MakeEngine();
+    engine->SetConnections(std::make_unique<CConnections>(engine->GetCycle()));
+    ASSERT_TRUE(engine->Start(nullptr, L""));
+    EXPECT_FALSE(fs::exists(preconfiguration));
+    EXPECT_EQ(engine->GetOptions().timeout, 45u);
+    engine->Exit();
+
+    // The file is gone; what it brought is in the registry.
+    auto next = MakeEngine();
+    next->SetConnections(std::make_unique<CConnections>(next->GetCycle()));
+    ASSERT_TRUE(next->Start(nullptr, L""));
+    EXPECT_EQ(next->GetOptions().timeout, 45u);
+    EXPECT_EQ(next->GetOptions().connectionCmd, L"notify.cmd");
+    EXPECT_EQ(next->GetConnections().GetCount(), 1u);
+    next->Exit();
+}
+
+// Lets everybody only read the key below HKEY_LOCAL_MACHINE, as a user who
+// is not an administrator may, until it is destroyed.
+class ReadOnlyMachineKey {
+public:
+    explicit ReadOnlyMachineKey(std::wstring path) : m_path(std::move(path)) { SetAccess(L"D:P(A;;KR;;;WD)"); }
+    ~ReadOnlyMachineKey() { SetAccess(L"D:P(A;;KA;;;WD)"); }
+    ReadOnlyMachineKey(const ReadOnlyMachineKey&) = delete;
+    ReadOnlyMachineKey& operator=(const ReadOnlyMachineKey&) = delete;
+
+private:
+    void SetAccess(const wchar_t* sddl) const
+    {
+        UniqueRegKey key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_path.c_str(), 0, nullptr, 0, WRITE_DAC, nullptr, key.put(),
+                                  nullptr),
+                  ERROR_SUCCESS);
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr));
+        EXPECT_EQ(RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor), ERROR_SUCCESS);
+        LocalFree(descriptor);
+    }
+
+    std::wstring m_path;
+};
+
+TEST_F(EngineTest, ImportedGlobalSwitchesTheRootOnlyOnceItIsWritten)
+{
+    const std::wstring path = (m_folder / L"global.qcf").wstring();
+    {
+        CIniFile file(path);
+        file.SetInteger(L"Options", L"Global", 1);
+        file.SetInteger(L"Options", L"Timeout", 45);
+        file.SetInteger(L"Options\\Log", L"Enabled", 1);
+        file.SetString(L"Options\\Log", L"FileName", logPath);
+        file.SetString(L"Identities", L"Default", L"Home");
+        file.SetString(L"Identities", L"0", L"Home");
+        file.SetString(L"Home", L"UserName", L"Jane");
+        file.Write(L"1.00.0.1");
+    }
+    const struct {
+        const char* name;
+        bool machineWritable;
+        HKEY root;
+        DWORD global;
+    } cases[] = {
+        {"administrator", true, HKEY_LOCAL_MACHINE, 1},
+        {"not an administrator", false, HKEY_CURRENT_USER, 0},
+    };
+    const std::wstring refusal = L"because that takes administrator rights";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_registry.Clear();
+        CRegistry::SetRoot(HKEY_CURRENT_USER);
+        std::error_code ignored;
+        fs::remove(logPath, ignored);
+        std::unique_ptr<ReadOnlyMachineKey> readOnly;
+        if (!c.machineWritable)
+            readOnly = std::make_unique<ReadOnlyMachineKey>(m_registry.CompanyKey() + L"\\Quorvex");
+
+        auto engine = MakeEngine();
+        ASSERT_TRUE(engine->Start(nullptr, L""));
+        ASSERT_EQ(engine->RunImport(path, IDS_WAIT_IMPORT), 0u);
+        EXPECT_EQ(CRegistry::GetRoot(), c.root);
+        EXPECT_EQ(engine->GetOptions().global, c.global);
+        EXPECT_EQ(engine->IsImportGlobalRefused(), !c.machineWritable);
+        EXPECT_EQ(ReadLog().find(refusal) != std::wstring::npos, !c.machineWritable) << testing::PrintToString(ReadLog());
+
+        // The identities just imported are where the program reads them.
+        ASSERT_NE(engine->GetCurrentIdentity(), nullptr);
+        EXPECT_EQ(engine->GetCurrentIdentity()->GetLiteralName(), L"Home");
+        EXPECT_EQ(CRegistry::ReadString(L"Identities\\Home", L"UserName", L""), L"Jane");
+        EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Timeout", 0), 45u);
+
+        // The options sheet's way keeps the root in the same way.
+        engine->GetOptions().global = 1;
+        engine->GetOptions().timeout = 50;
+        EXPECT_EQ(engine->SaveOptions(), c.machineWritable);
+        EXPECT_EQ(CRegistry::GetRoot(), c.root);
+        EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Timeout", 0), 50u);
+        engine->Exit();
+    }
+}
+
 std::wstring ReadFileText(const std::wstring& path)
 {
     std::ifstream in(fs::path(path), std::ios::binary);
@@ -528,6 +646,37 @@ TEST_F(EngineTest, SuspendCancelsRunningAndQueuedUpdatesAndWaitsForThem)
     }
     EXPECT_EQ(items[5]->runs.load(), 0);   // the queued one never started
     engine->Resume();
+    engine->Exit();
+}
+
+TEST_F(EngineTest, AResultThatCannotBePostedIsFinishedOnTheTick)
+{
+    EnableLog();
+    auto engine = MakeEngine(1);
+    auto window = std::make_unique<ResultWindow>(*engine);
+    ASSERT_TRUE(engine->Start(window->get(), L""));
+    CServers* list = engine->GetCurrentIdentity()->GetList(1);
+    CItem* account = list->AppendChild(std::make_unique<tree_test::TestAccount>(list, L"ns1.example.net"));
+    auto* item = static_cast<tree_test::ScriptedData*>(
+        account->AppendChild(std::make_unique<tree_test::ScriptedData>(account, L"zone")));
+    item->Close();
+    tree_test::FakeConnection connection(L"LAN", false);
+    ASSERT_TRUE(item->BeginUpdate(connection, true));
+
+    // Without its main window the worker's result cannot be posted.
+    window.reset();
+    item->Open();
+    for (int tick = 0; tick < 1000 && engine->GetUpdateQueue().GetRunningCount() != 0; ++tick) {
+        engine->Tick();
+        Sleep(10);
+    }
+    ASSERT_EQ(engine->GetUpdateQueue().GetRunningCount(), 0u) << "the update would count as running for ever";
+    EXPECT_EQ(item->GetStatus(), 22);
+    EXPECT_EQ(item->GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    const std::wstring log = ReadLog();
+    EXPECT_NE(log.find(L"'host.zone': the result of the update could not be passed on"), std::wstring::npos)
+        << testing::PrintToString(log);
+    engine->Suspend();   // nothing is left to wait for
     engine->Exit();
 }
 

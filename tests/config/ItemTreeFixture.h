@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,12 @@ public:
             std::unique_lock guard(m_lock);
             m_wake.wait(guard, [this] { return m_open; });
         }
+        if (failure == Failure::ThrowBeforePosting)
+            throw std::runtime_error("scripted failure");
         SetLastError(error.load());
         PostResult(result.load());
+        if (failure == Failure::ThrowAfterPosting)
+            throw std::runtime_error("scripted failure");
         return 0;
     }
 
@@ -107,9 +112,13 @@ public:
         m_wake.notify_all();
     }
 
+    // An exception the worker's update ends with, instead of or after its result.
+    enum class Failure { None, ThrowBeforePosting, ThrowAfterPosting };
+
     std::atomic<int> result{26};
     std::atomic<DWORD> error{0};
     std::atomic<int> runs{0};
+    std::atomic<Failure> failure{Failure::None};
     bool cancelOpensGate = true;
 
 private:
@@ -203,6 +212,11 @@ public:
 
     bool PostResult(int result, CData* item) override
     {
+        if (failPosts) {
+            // What PostMessage says when the thread's message queue is full.
+            SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+            return false;
+        }
         return m_results.Post(static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
     }
     void WriteLog(LogLevel level, const std::wstring& text) override { log.push_back({level, text}); }
@@ -262,6 +276,7 @@ public:
     SYSTEMTIME now{};
     bool debug = false;
     bool recover = false;
+    std::atomic<bool> failPosts{false};
     int refreshes = 0;
     int dropped = 0;
     std::function<std::unique_ptr<CServers>(int, CItem*)> factory;

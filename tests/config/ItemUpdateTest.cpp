@@ -375,6 +375,82 @@ TEST_F(ItemUpdate, DeletingATreeWithARunningWorkerCancelsAndWaits)
     ASSERT_TRUE(m_services.PumpUntil([&] { return m_services.dropped == 1; }));
 }
 
+TEST_F(ItemUpdate, AnExceptionInAWorkerFailsTheItemInsteadOfEndingTheProgram)
+{
+    struct Case {
+        const wchar_t* name;
+        ScriptedData::Failure failure;
+        int status;   // a result posted before the exception stands
+        DWORD error;
+    } cases[] = {
+        {L"before", ScriptedData::Failure::ThrowBeforePosting, kUpdateFailed, 1359},   // ERROR_INTERNAL_ERROR
+        {L"after", ScriptedData::Failure::ThrowAfterPosting, kUpToDate, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedData* item = AddItem(c.name);
+        item->failure = c.failure;
+        m_services.log.clear();
+        ASSERT_TRUE(item->BeginUpdate(m_lan, false));
+        ASSERT_TRUE(WaitForIdle());
+        EXPECT_EQ(item->GetStatus(), c.status);
+        EXPECT_EQ(item->GetLastError(), c.error);
+        EXPECT_EQ(CRegistry::ReadNumber(KeyOf(item), L"LastError", 99), c.error);
+        EXPECT_EQ(m_lan.IsFailed(item), c.status != kUpToDate);
+        ASSERT_GE(m_services.log.size(), 2u);
+        EXPECT_EQ(m_services.log[0].level, CItemServices::LogLevel::Error);
+        EXPECT_EQ(m_services.log[0].text,
+                  L"'host." + std::wstring(c.name) + L"': the update stopped on an unexpected error: scripted failure");
+    }
+    // Each worker answered once: no second result came for an item.
+    EXPECT_EQ(m_lan.pending, 0);
+    EXPECT_EQ(m_services.dropped, 0);
+}
+
+TEST_F(ItemUpdate, AResultThatCannotBePostedFailsTheItemAndFreesItsPlace)
+{
+    std::vector<ScriptedData*> items;
+    for (int n = 1; n <= 6; ++n) {
+        items.push_back(AddItem(L"item" + std::to_wstring(n)));
+        items.back()->Close();
+        ASSERT_TRUE(items.back()->BeginUpdate(m_lan, false));
+    }
+    ASSERT_EQ(m_services.queue.GetQueuedCount(), 1u);
+
+    m_services.failPosts = true;
+    items[0]->Open();
+    ASSERT_TRUE(WaitForRuns(items[0], 1));
+    // The main thread's tick finds the lost result.
+    ASSERT_TRUE(m_services.PumpUntil([&] {
+        CData::FinishLostResults(m_services.queue);
+        return !m_services.queue.IsRunning(items[0]);
+    }));
+    m_services.failPosts = false;
+    EXPECT_EQ(items[0]->GetStatus(), kUpdateFailed);
+    EXPECT_EQ(items[0]->GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+    EXPECT_EQ(CRegistry::ReadNumber(KeyOf(items[0]), L"LastError", 0), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+    EXPECT_TRUE(m_lan.IsFailed(items[0]));
+    ASSERT_FALSE(m_services.log.empty());
+    EXPECT_EQ(m_services.log[0].level, CItemServices::LogLevel::Error);
+    EXPECT_NE(m_services.log[0].text.find(L"'host.item1': the result of the update could not be passed on"),
+              std::wstring::npos)
+        << testing::PrintToString(m_services.log[0].text);
+    // Its place went to the waiting item.
+    EXPECT_TRUE(m_services.queue.IsRunning(items[5]));
+    EXPECT_EQ(m_services.queue.GetRunningCount(), 5u);
+
+    // A second look finds nothing more to finish.
+    CData::FinishLostResults(m_services.queue);
+    EXPECT_EQ(m_services.queue.GetRunningCount(), 5u);
+
+    for (ScriptedData* item : items)
+        item->Open();
+    ASSERT_TRUE(WaitForIdle());
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->GetStatus(), kUpToDate) << i;
+    EXPECT_EQ(m_lan.pending, 0);
+}
+
 }  // namespace
 
 TEST_F(ItemUpdate, AWorkerThatEndsAtOnceKeepsItsResult)
