@@ -49,30 +49,6 @@ constexpr int kUpgradePeriod = 86400;
 constexpr int kInRowPeriod = 60;
 constexpr int kHoldPeriod = 3601;
 
-// "Global" always lives under HKEY_LOCAL_MACHINE.
-DWORD ReadMachineGlobal()
-{
-    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, false);
-    DWORD value = 0;
-    DWORD bytes = sizeof value;
-    if (!program ||
-        RegGetValueW(program.get(), kOptionsKey, kGlobalValue, RRF_RT_REG_DWORD, nullptr, &value, &bytes) !=
-            ERROR_SUCCESS)
-        return 0;
-    return value;
-}
-
-bool WriteMachineGlobal(DWORD value)
-{
-    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, true);
-    UniqueRegKey options;
-    return program &&
-           RegCreateKeyExW(program.get(), kOptionsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                           options.put(), nullptr) == ERROR_SUCCESS &&
-           RegSetValueExW(options.get(), kGlobalValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                          sizeof value) == ERROR_SUCCESS;
-}
-
 // "1.2.3.4" or "1, 2, 3, 4": up to four numbers, missing ones 0.
 FileVersion ParseVersion(std::wstring_view text)
 {
@@ -109,29 +85,6 @@ std::wstring LowerExtension(const std::wstring& path)
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
         return {};
     return FoldCase(std::wstring_view(path).substr(dot));
-}
-
-// A string value of the program key under HKEY_LOCAL_MACHINE ("ID", "About").
-std::wstring ReadMachineString(const wchar_t* name)
-{
-    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, false);
-    if (!program)
-        return {};
-    DWORD bytes = 0;
-    if (RegGetValueW(program.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
-        return {};
-    std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1);
-    bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    if (RegGetValueW(program.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, buffer.data(), &bytes) != ERROR_SUCCESS)
-        return {};
-    return buffer.data();
-}
-
-bool WriteMachineString(const wchar_t* name, const std::wstring& text)
-{
-    UniqueRegKey program = CRegistry::OpenProgramKey(HKEY_LOCAL_MACHINE, true);
-    return program && RegSetValueExW(program.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 // COM for the import or export worker thread, as a single-threaded apartment.
@@ -378,10 +331,10 @@ void CQuorvex::LoadOptionsFromFile(const CIniFile& file)
 
 void CQuorvex::BuildExport(CIniFile& file)
 {
-    const std::wstring id = ReadMachineString(L"ID");
+    const std::wstring id = CRegistry::ReadMachineString(L"", L"ID");
     if (!id.empty()) {
         file.SetString(kCustomSection, L"ID", id);
-        file.SetString(kCustomSection, L"About", ReadMachineString(L"About"));
+        file.SetString(kCustomSection, L"About", CRegistry::ReadMachineString(L"", L"About"));
     }
     m_connections->SaveToFile(file);
     SaveOptionsToFile(file);
@@ -414,8 +367,8 @@ UINT CQuorvex::ImportConfiguration(const std::wstring& path)
             return IDS_IMPORT_BAD_NAME;
         const std::wstring id = file.GetString(kCustomSection, L"ID", L"");
         if (!id.empty()) {
-            WriteMachineString(L"ID", id);
-            WriteMachineString(L"About", file.GetString(kCustomSection, L"About", L""));
+            CRegistry::WriteMachineString(L"", L"ID", id);
+            CRegistry::WriteMachineString(L"", L"About", file.GetString(kCustomSection, L"About", L""));
         }
         LoadOptionsFromFile(file);
         // The root follows "Global" before anything is written to it, so
@@ -522,7 +475,7 @@ bool CQuorvex::LoadOptions()
 {
     const bool skip = m_skip;
     m_skip = false;
-    m_options.global = ReadMachineGlobal();
+    m_options.global = CRegistry::ReadMachineNumber(kOptionsKey, kGlobalValue, 0);
     if (skip) {
         m_options.stealthMode = 0;
         m_options.closeAfterUpdate = 0;
@@ -547,7 +500,7 @@ bool CQuorvex::LoadOptions()
 bool CQuorvex::StoreGlobal()
 {
     const bool machineRoot = CRegistry::GetRoot() == HKEY_LOCAL_MACHINE;
-    if (WriteMachineGlobal(m_options.global)) {
+    if (CRegistry::WriteMachineNumber(kOptionsKey, kGlobalValue, m_options.global)) {
         CRegistry::SetRoot(m_options.global ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
         return true;
     }

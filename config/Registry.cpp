@@ -125,12 +125,31 @@ std::vector<BYTE> ReadBinaryAt(HKEY root, std::wstring_view subKey, std::wstring
     return CRegistry::ReadBinary(OpenKey(root, subKey, false).get(), name);
 }
 
-bool SetValue(std::wstring_view subKey, std::wstring_view name, DWORD type, std::span<const BYTE> data)
+bool SetValue(HKEY root, std::wstring_view subKey, std::wstring_view name, DWORD type,
+              std::span<const BYTE> data)
 {
-    UniqueRegKey key = OpenKey(g_root, subKey, true);
+    UniqueRegKey key = OpenKey(root, subKey, true);
     return key && data.size() <= std::numeric_limits<DWORD>::max() &&
            RegSetValueExW(key.get(), std::wstring(name).c_str(), 0, type, data.data(),
                           static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+}
+
+std::wstring ReadStringAt(HKEY root, std::wstring_view subKey, std::wstring_view name, std::wstring_view defaultValue)
+{
+    std::optional<RawValue> value = ReadValue(root, subKey, name);
+    if (!value || value->type != REG_SZ)
+        return std::wstring(defaultValue);
+    std::wstring text(value->data.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), value->data.data(), text.size() * sizeof(wchar_t));
+    text.resize(std::wcslen(text.c_str()));   // the terminating zero, when stored
+    return text;
+}
+
+bool WriteStringAt(HKEY root, std::wstring_view subKey, std::wstring_view name, std::wstring_view text)
+{
+    const std::wstring stored(text);
+    const auto* bytes = reinterpret_cast<const BYTE*>(stored.c_str());
+    return SetValue(root, subKey, name, REG_SZ, {bytes, (stored.size() + 1) * sizeof(wchar_t)});
 }
 
 template <typename EnumFunction>
@@ -249,28 +268,38 @@ DWORD CRegistry::ReadNumber(std::wstring_view subKey, std::wstring_view name, DW
 
 bool CRegistry::WriteNumber(std::wstring_view subKey, std::wstring_view name, DWORD value)
 {
-    return SetValue(subKey, name, REG_DWORD, {reinterpret_cast<const BYTE*>(&value), sizeof value});
+    return SetValue(g_root, subKey, name, REG_DWORD, {reinterpret_cast<const BYTE*>(&value), sizeof value});
 }
 
 std::wstring CRegistry::ReadString(std::wstring_view subKey, std::wstring_view name,
                                    std::wstring_view defaultValue)
 {
-    std::optional<RawValue> value = ReadValue(g_root, subKey, name);
-    if (!value || value->type != REG_SZ)
-        return std::wstring(defaultValue);
-    std::wstring text(value->data.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(text.data(), value->data.data(), text.size() * sizeof(wchar_t));
-    text.resize(std::wcslen(text.c_str()));   // the terminating zero, when stored
-    return text;
+    return ReadStringAt(g_root, subKey, name, defaultValue);
 }
-
 bool CRegistry::WriteString(std::wstring_view subKey, std::wstring_view name, std::wstring_view text)
 {
-    const std::wstring stored(text);
-    const auto* bytes = reinterpret_cast<const BYTE*>(stored.c_str());
-    return SetValue(subKey, name, REG_SZ, {bytes, (stored.size() + 1) * sizeof(wchar_t)});
+    return WriteStringAt(g_root, subKey, name, text);
 }
 
+DWORD CRegistry::ReadMachineNumber(std::wstring_view subKey, std::wstring_view name, DWORD defaultValue)
+{
+    return ReadNumberAt(HKEY_LOCAL_MACHINE, subKey, name, defaultValue);
+}
+
+bool CRegistry::WriteMachineNumber(std::wstring_view subKey, std::wstring_view name, DWORD value)
+{
+    return SetValue(HKEY_LOCAL_MACHINE, subKey, name, REG_DWORD, {reinterpret_cast<const BYTE*>(&value), sizeof value});
+}
+
+std::wstring CRegistry::ReadMachineString(std::wstring_view subKey, std::wstring_view name)
+{
+    return ReadStringAt(HKEY_LOCAL_MACHINE, subKey, name, L"");
+}
+
+bool CRegistry::WriteMachineString(std::wstring_view subKey, std::wstring_view name, std::wstring_view text)
+{
+    return WriteStringAt(HKEY_LOCAL_MACHINE, subKey, name, text);
+}
 bool CRegistry::DeleteValue(std::wstring_view subKey, std::wstring_view name)
 {
     UniqueRegKey key;
@@ -309,7 +338,7 @@ SYSTEMTIME CRegistry::ReadTime(std::wstring_view subKey, std::wstring_view name)
 
 bool CRegistry::WriteTime(std::wstring_view subKey, std::wstring_view name, const SYSTEMTIME& time)
 {
-    return SetValue(subKey, name, REG_BINARY, TimeToBytes(time));
+    return SetValue(g_root, subKey, name, REG_BINARY, TimeToBytes(time));
 }
 
 CPasswordCipher::Key CRegistry::ReadPasswordKey()
@@ -348,7 +377,7 @@ bool CRegistry::WritePassword(std::wstring_view subKey, std::wstring_view name, 
 {
     if (password.empty())
         return DeleteValue(subKey, name);
-    return SetValue(subKey, name, REG_BINARY, EncryptPassword(password));
+    return SetValue(g_root, subKey, name, REG_BINARY, EncryptPassword(password));
 }
 
 std::vector<BYTE> CRegistry::ReadBinary(HKEY key, std::wstring_view name)

@@ -51,6 +51,12 @@ public:
     static bool WriteNumber(std::wstring_view subKey, std::wstring_view name, DWORD value);
     static std::wstring ReadString(std::wstring_view subKey, std::wstring_view name, std::wstring_view defaultValue);
     static bool WriteString(std::wstring_view subKey, std::wstring_view name, std::wstring_view text);
+    // Values that always live in the program key of HKEY_LOCAL_MACHINE,
+    // whatever the root: "Global" under "Options", "ID" and "About".
+    static DWORD ReadMachineNumber(std::wstring_view subKey, std::wstring_view name, DWORD defaultValue);
+    static bool WriteMachineNumber(std::wstring_view subKey, std::wstring_view name, DWORD value);
+    static std::wstring ReadMachineString(std::wstring_view subKey, std::wstring_view name);
+    static bool WriteMachineString(std::wstring_view subKey, std::wstring_view name, std::wstring_view text);
     // Succeeds when the value is gone afterwards, also when there was none.
     static bool DeleteValue(std::wstring_view subKey, std::wstring_view name);
     static SYSTEMTIME ReadTime(std::wstring_view subKey, std::wstring_view name);   // all zero unless 8 bytes

@@ -1,19 +1,8 @@
 #include "util/UserRights.h"
 
-#include <atomic>
 #include <memory>
 
 namespace {
-
-std::atomic<bool> g_notAdminOverride{false};
-
-bool IsNotAdminRequested()
-{
-    if (g_notAdminOverride)
-        return true;
-    wchar_t value[2] = {};
-    return ::GetEnvironmentVariableW(L"QX_TEST_NOT_ADMIN", value, 2) == 1 && value[0] == L'1';
-}
 
 struct SidDeleter {
     void operator()(PSID sid) const noexcept { ::FreeSid(sid); }
@@ -23,8 +12,6 @@ struct SidDeleter {
 
 bool IsUserAdmin()
 {
-    if (IsNotAdminRequested())
-        return false;
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     PSID sid = nullptr;
     if (!::AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID,
@@ -35,9 +22,4 @@ bool IsUserAdmin()
     if (!::CheckTokenMembership(nullptr, administrators.get(), &member))
         return false;
     return member != FALSE;
-}
-
-void SetNotAdminOverride(bool notAdmin)
-{
-    g_notAdminOverride = notAdmin;
 }

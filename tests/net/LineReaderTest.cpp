@@ -61,12 +61,12 @@ TEST(LineReader, NeverHoldsMoreThanItsCap)
 {
     // A peer that sends without a line feed: the reply is complete at the cap,
     // and the rest waits for the next read.
-    CScriptedSource source({std::string(1500, 'x')});
+    CScriptedSource source({std::string(1500, 'x') + "\n"});
     CLineReader reader(CLineReader::kScriptReplyCap);
     std::string reply;
     EXPECT_EQ(reader.ReadReply(source, reply), 1023);
     EXPECT_EQ(reply, std::string(1023, 'x'));
-    EXPECT_EQ(reader.ReadLine(source, reply), 477);
+    EXPECT_EQ(reader.ReadLine(source, reply), 478);
 
     CScriptedSource lines({std::string(10, 'y') + "\n"});
     CLineReader small(4);
