@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -659,9 +660,24 @@ void CQuorvex::CancelAndWaitForUpdates()
 {
     for (CData* item : GetCurrentDataItems())
         item->Cancel();
-    m_waitRunner->WaitUntil(m_mainWindow, IDS_WAIT_UPDATES, [this] {
-        return m_updateQueue.GetRunningCount() == 0 && m_updateQueue.GetQueuedCount() == 0;
-    });
+    const CUpdateQueue& queue = m_updateQueue;
+    WaitUntil(IDS_WAIT_UPDATES, L"the running updates",
+              [&queue] { return queue.GetRunningCount() == 0 && queue.GetQueuedCount() == 0; });
+}
+
+std::chrono::milliseconds CQuorvex::GetWaitLimit() const
+{
+    return std::chrono::seconds(2 * std::max<std::int64_t>(m_options.timeout, 1));
+}
+
+bool CQuorvex::WaitUntil(UINT textId, const std::wstring& what, const std::function<bool()>& done)
+{
+    const std::chrono::milliseconds limit = GetWaitLimit();
+    if (m_waitRunner->WaitUntil(m_mainWindow, textId, limit, done))
+        return true;
+    QxLog().Write(Severity::Warning, L"Gave up waiting for %s after %u seconds.",
+                  what.c_str(), static_cast<unsigned>(std::chrono::duration_cast<std::chrono::seconds>(limit).count()));
+    return false;
 }
 
 void CQuorvex::Suspend()

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,8 +89,15 @@ public:
     // The current identity's data items in status-list order.
     std::vector<CData*> GetCurrentDataItems() const;
     // Cancels every running and queued update and keeps handling messages
-    // until all of them have reported.
+    // until all of them have reported, or until the wait limit.
     void CancelAndWaitForUpdates();
+    // Keeps handling messages until done answers true, for at most the
+    // wait limit; false, with a log line naming what, when it gave up.
+    bool WaitUntil(UINT textId, const std::wstring& what, const std::function<bool()>& done);
+    // How long a wait for updates or disconnections lasts at most: twice
+    // the network time-out, so that a cancelled worker has all of its own
+    // time-out to report.
+    std::chrono::milliseconds GetWaitLimit() const;
 
     // Nested stop and restart of all automatic activity.
     void Suspend();

@@ -146,7 +146,8 @@ void CUpdateCycle::OnAddressChanged(CConnectoid& connection)
     ProcessMessages();
     if (connection.GetPendingCount() > 0) {
         CancelItems(connection);
-        WaitUntil(0, [&connection] { return connection.GetPendingCount() <= 0; });
+        WaitUntil(0, FormatText(L"the updates of '%s'", connection.GetName().c_str()),
+                  [&connection] { return connection.GetPendingCount() <= 0; });
     }
     CollectAddresses();
     m_engine.RefreshTrayIcon();
@@ -369,10 +370,9 @@ void CUpdateCycle::ProcessMessages()
     }
 }
 
-void CUpdateCycle::WaitUntil(unsigned textId, const std::function<bool()>& done)
+bool CUpdateCycle::WaitUntil(unsigned textId, const std::wstring& what, const std::function<bool()>& done)
 {
-    if (!done())
-        m_engine.GetWaitRunner().WaitUntil(m_engine.GetMainWindow(), textId, done);
+    return m_engine.WaitUntil(textId, what, done);
 }
 
 // ---- Side actions ----

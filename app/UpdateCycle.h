@@ -55,7 +55,7 @@ public:
     void OnPassComplete() override;
     void AfterPass() override;
     void ProcessMessages() override;
-    void WaitUntil(unsigned textId, const std::function<bool()>& done) override;
+    bool WaitUntil(unsigned textId, const std::wstring& what, const std::function<bool()>& done) override;
 
     // ---- Commands and messages ----
     // A pass on every connected connection (0x800A, the hold timer).

@@ -588,13 +588,13 @@ void CConnections::FinishDisconnections()
 void CConnections::WaitForUpdates()
 {
     if (m_pending > 0)
-        m_engine.WaitUntil(kWaitUpdatesId, [this] { return m_pending <= 0; });
+        m_engine.WaitUntil(kWaitUpdatesId, L"the running updates", [this] { return m_pending <= 0; });
 }
 
 void CConnections::WaitForDisconnections()
 {
     if (!m_connected.empty())
-        m_engine.WaitUntil(kWaitDisconnectionsId, [this] { return m_connected.empty(); });
+        m_engine.WaitUntil(kWaitDisconnectionsId, L"the disconnections", [this] { return m_connected.empty(); });
 }
 
 // ---- Counters ----

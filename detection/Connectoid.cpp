@@ -139,7 +139,8 @@ void CConnectoid::HandleConnected()
         return;
     if (m_disconnecting) {
         m_waitingForDisconnect = true;
-        engine->WaitUntil(0, [this] { return !m_disconnecting; });
+        engine->WaitUntil(0, FormatText(L"the disconnection of '%s'", GetName().c_str()),
+                          [this] { return !m_disconnecting; });
         m_waitingForDisconnect = false;
     }
     if (m_connected)
@@ -262,7 +263,7 @@ void CConnectoid::WaitForPendingUpdates()
         return;
     engine->CancelItems(*this);
     if (m_pending > 0)
-        engine->WaitUntil(0, [this] { return m_pending <= 0; });
+        engine->WaitUntil(0, FormatText(L"the updates of '%s'", GetName().c_str()), [this] { return m_pending <= 0; });
 }
 
 // ---- Passes ----
