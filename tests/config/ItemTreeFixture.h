@@ -81,6 +81,12 @@ public:
             std::unique_lock guard(m_lock);
             m_wake.wait(guard, [this] { return m_open; });
         }
+        // A run that was cancelled reports what the transports report then.
+        if (IsCancelRequested()) {
+            SetLastError(kCancelledError);
+            PostResult(item_rules::kCancelled);
+            return 0;
+        }
         SetLastError(error.load());
         PostResult(result.load());
         return 0;
@@ -106,6 +112,8 @@ public:
         }
         m_wake.notify_all();
     }
+
+    static constexpr DWORD kCancelledError = 1223;   // ERROR_CANCELLED
 
     std::atomic<int> result{26};
     std::atomic<DWORD> error{0};
