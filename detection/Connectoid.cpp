@@ -201,6 +201,11 @@ void CConnectoid::HandleDisconnected()
     if (m_connected && engine->GetOptions().updateDisconnection && !StartOfflineUpdates())
         return;
     OnDisconnected(1);
+    // The system may have given the connection a new address meanwhile (an
+    // address change noticed before this disconnection was handled finds
+    // the connection down): ask again, or nothing may ever tell. Check
+    // only posts; the answer is handled after this event.
+    Check();
     engine->AfterPass();
 }
 

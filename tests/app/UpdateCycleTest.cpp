@@ -375,6 +375,46 @@ TEST_F(UpdateCycleTest, AddressChangeCancelsAndWaitsForTheRunningPassThenStartsA
     EXPECT_EQ(engine.GetCycle().GetFirstAddress(), L"81.2.3.5");
 }
 
+TEST_F(UpdateCycleTest, AddressChangeNoticedBeforeADisconnectionIsHandledIsNotLost)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->Close();
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+
+    // One check sees the connection down, a second one, before the first
+    // message is handled, sees a new address. The disconnection waits for
+    // the running update meanwhile.
+    SystemAddress(L"");
+    SystemAddress(L"81.2.3.9");
+    ASSERT_TRUE(services.PumpUntil([&] {
+        return lan->IsConnected() && connections->GetPendingCount() == 0 && item->runs.load() == 2;
+    }));
+    EXPECT_EQ(lan->GetAddressCopy(), L"81.2.3.9");
+    EXPECT_EQ(item->GetLastUpdatedAddress(), L"81.2.3.9");
+    EXPECT_EQ(engine.GetCycle().GetFirstAddress(), L"81.2.3.9");
+}
+
+TEST_F(UpdateCycleTest, DisconnectionNoticedDuringAnAddressChangeWaitsItsTurn)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->Close();
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+
+    // The address change waits for the running update; the disconnection
+    // comes in meanwhile and is handled after it, so the connection ends
+    // down and nothing is sent for it any more.
+    SystemAddress(L"81.2.3.5");
+    SystemAddress(L"");
+    ASSERT_TRUE(services.PumpUntil([&] { return !lan->IsConnected() && connections->GetPendingCount() == 0; }));
+    PumpFor(100);
+    EXPECT_FALSE(lan->IsConnected());
+    EXPECT_EQ(connections->GetPendingCount(), 0);
+    EXPECT_EQ(item->GetStatus(), item_rules::kNotConnected);
+    EXPECT_EQ(engine.GetStatusTextId(), static_cast<unsigned>(IDS_STATUS_OFFLINE));
+}
+
 TEST_F(UpdateCycleTest, ExitAskedForDuringANestedWaitEndsTheProgramOnceTheHandlerIsDone)
 {
     ScriptedData* item = AddItem(L"host");
