@@ -508,6 +508,11 @@ struct HoldCase {
     bool comesBack;
 };
 
+void PrintTo(const HoldCase& holdCase, std::ostream* out)
+{
+    *out << holdCase.name;
+}
+
 class HoldTimerTest : public UpdateCycleTest, public testing::WithParamInterface<HoldCase> {};
 
 TEST_P(HoldTimerTest, HoldTimerComesBackOnlyForHoldsThatEnd)
