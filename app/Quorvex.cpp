@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -591,23 +592,48 @@ std::vector<CData*> CQuorvex::GetCurrentDataItems() const
 
 void CQuorvex::CancelAndWaitForUpdates()
 {
-    for (CData* item : GetCurrentDataItems())
-        item->Cancel();
-    m_waitRunner->WaitUntil(m_mainWindow, IDS_WAIT_UPDATES, [this] {
-        return m_updateQueue.GetRunningCount() == 0 && m_updateQueue.GetQueuedCount() == 0;
+    m_cycle->CancelAll();
+    // The tick is stopped meanwhile: an update whose result could not be
+    // posted is finished by the wait itself.
+    CUpdateQueue& queue = m_updateQueue;
+    WaitUntil(IDS_WAIT_UPDATES, L"the running updates", [&queue] {
+        CData::FinishLostResults(queue);
+        return queue.GetRunningCount() == 0 && queue.GetQueuedCount() == 0;
     });
+}
+
+std::chrono::milliseconds CQuorvex::GetWaitLimit() const
+{
+    return std::chrono::seconds(2 * std::max<std::int64_t>(m_options.timeout, 1));
+}
+
+bool CQuorvex::WaitUntil(UINT textId, const std::wstring& what, const std::function<bool()>& done)
+{
+    const std::chrono::milliseconds limit = GetWaitLimit();
+    if (m_waitRunner->WaitUntil(m_mainWindow, textId, limit, done))
+        return true;
+    QxLog().Write(Severity::Warning, L"Gave up waiting for %s after %u seconds.",
+                  what.c_str(), static_cast<unsigned>(std::chrono::duration_cast<std::chrono::seconds>(limit).count()));
+    return false;
 }
 
 void CQuorvex::Suspend()
 {
+    // From here on no update starts (the count is no longer 0), and the
+    // tick that fires retry timers and the watching that posts address
+    // changes stop before the running updates are cancelled and waited for.
     if (m_suspendCount++ != 0)
         return;
     m_enabled = false;
     SetEvent(m_stopEvent.get());
-    CancelAndWaitForUpdates();
     StopTick();
     m_connections->StopWatching();
+    CancelAndWaitForUpdates();
     m_connections->ResetRetries();
+    // Nothing counts as failed any more: the tray icon and the keyboard
+    // light say so.
+    m_cycle->StopBlinking();
+    SetFailures(false);
     if (m_statusAutoShown) {
         m_statusAutoShown = false;
         ShowStatusWindow(false);
@@ -626,6 +652,7 @@ void CQuorvex::Resume()
         m_connections->StartWatching();
     StartTick();
     RefreshTrayIcon();
+    m_cycle->OnResumed();
 }
 
 void CQuorvex::StartTick()
@@ -786,10 +813,26 @@ void CQuorvex::OnEngineTimer(CQxTimer* timer)
     }
 }
 
+CQuorvex::CDispatchScope::~CDispatchScope()
+{
+    if (--m_engine.m_dispatchDepth == 0 && m_engine.m_exitRequested)
+        m_engine.Exit();
+}
+
 void CQuorvex::Exit()
 {
     if (m_exiting)
         return;
+    if (m_dispatchDepth > 0) {
+        // Whatever is on the stack still uses the connections and items:
+        // only make its waits end soon.
+        if (!m_exitRequested) {
+            m_exitRequested = true;
+            QxLog().Write(Severity::Debug, L"Exit when the running handlers are done");
+            m_cycle->CancelAll();
+        }
+        return;
+    }
     m_exiting = true;
     Suspend();
     m_cycle->StopBlinking();

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,25 @@ public:
     CConnectionSet& GetConnections() { return *m_connections; }
     // The update cycle: connection events, passes, retries, commands.
     CUpdateCycle& GetCycle() { return *m_cycle; }
+    // The window that receives the engine's messages and timers; Start
+    // records it.
+    void SetMainWindow(HWND window) { m_mainWindow = window; }
+
+    // The main window handles each of its messages inside a dispatch
+    // scope. An Exit asked for while a handler runs (the handler itself, a
+    // connection's method, or a wait inside them that handles further
+    // messages) only stops new updates and cancels the running ones; the
+    // program ends when the outermost handler returns.
+    class CDispatchScope {
+    public:
+        explicit CDispatchScope(CQuorvex& engine) : m_engine(engine) { ++m_engine.m_dispatchDepth; }
+        CDispatchScope(const CDispatchScope&) = delete;
+        CDispatchScope& operator=(const CDispatchScope&) = delete;
+        ~CDispatchScope();
+
+    private:
+        CQuorvex& m_engine;
+    };
 
     // Process-wide preparation before the main window exists: configuration
     // root, engine timers, version, program folder, version text and user
@@ -93,8 +114,17 @@ public:
     // The current identity's data items in status-list order.
     std::vector<CData*> GetCurrentDataItems() const;
     // Cancels every running and queued update and keeps handling messages
-    // until all of them have reported.
+    // until all of them have reported, or until the wait limit.
     void CancelAndWaitForUpdates();
+    // Keeps handling messages until done answers true, for at most the
+    // wait limit; false, with a log line naming what, when it gave up.
+    bool WaitUntil(UINT textId, const std::wstring& what, const std::function<bool()>& done);
+    // How long a wait for updates or disconnections lasts at most: twice
+    // the network time-out, so that a cancelled worker has all of its own
+    // time-out to report.
+    std::chrono::milliseconds GetWaitLimit() const;
+    // Updates may start: the engine is not suspended and no exit is asked for.
+    bool MayStartUpdates() const { return m_suspendCount == 0 && !m_exitRequested && !m_exiting; }
 
     // Nested stop and restart of all automatic activity.
     void Suspend();
@@ -119,7 +149,8 @@ public:
     std::wstring GetVersionText(bool longForm) const;
 
     // Ends the program: stops everything, removes the tray icon, destroys
-    // the windows; destroying the main window ends the message loop.
+    // the windows; destroying the main window ends the message loop. Inside
+    // a dispatch scope it only asks for it (see CDispatchScope).
     void Exit();
 
     // The main window's one-second tick: the engine timers, and the updates
@@ -234,6 +265,10 @@ private:
     bool m_recover = false;
     bool m_started = false;
     bool m_exiting = false;
+    // Exit was asked for while a handler ran; the outermost one ends the program.
+    bool m_exitRequested = false;
+    // Main-window handlers on the stack (CDispatchScope).
+    int m_dispatchDepth = 0;
     bool m_failures = false;
     bool m_ticking = false;
     unsigned m_statusTextId;

@@ -88,6 +88,10 @@ void CUpdateCycle::PlaySoundEvent(const wchar_t* name, bool repeat)
 
 int CUpdateCycle::StartItemUpdates(CConnectoid& connection, bool force)
 {
+    if (!m_engine.MayStartUpdates()) {
+        m_passRefused = true;
+        return 0;
+    }
     int started = 0;
     for (CData* item : Items())
         if (item->BeginUpdate(connection, force))
@@ -144,11 +148,7 @@ void CUpdateCycle::OnConnectionAdded(CConnectoid& connection)
 void CUpdateCycle::OnAddressChanged(CConnectoid& connection)
 {
     Balloon(connection.GetName(), IDS_BALLOON_NEW_ADDRESS);
-    ProcessMessages();
-    if (connection.GetPendingCount() > 0) {
-        CancelItems(connection);
-        WaitUntil(0, [&connection] { return connection.GetPendingCount() <= 0; });
-    }
+    connection.WaitForPendingUpdates();
     CollectAddresses();
     m_engine.RefreshTrayIcon();
     RunCommands(GetOptions().connectionCmd, GetFirstAddress());
@@ -211,7 +211,8 @@ void CUpdateCycle::SetStatusText(unsigned textId)
 void CUpdateCycle::SetFailureIndication(bool failing)
 {
     m_engine.SetFailures(failing);
-    if (failing && GetOptions().blinkIndicator)
+    // A result that comes in while the engine is stopped lights nothing.
+    if (failing && GetOptions().blinkIndicator && m_engine.MayStartUpdates())
         StartBlinking();
     else if (!failing)
         StopBlinking();
@@ -278,6 +279,14 @@ void CUpdateCycle::UpdateAllOnline()
         m_connections->UpdateAll(false);
 }
 
+void CUpdateCycle::OnResumed()
+{
+    if (!m_passRefused)
+        return;
+    m_passRefused = false;
+    UpdateAllOnline();
+}
+
 void CUpdateCycle::OnConfigurationChanged()
 {
     if (!m_connections)
@@ -336,7 +345,7 @@ bool CUpdateCycle::OnEngineTimer(CQxTimer* timer)
 
 void CUpdateCycle::ForceOldUpdates()
 {
-    if (!m_connections)
+    if (!m_connections || !m_engine.MayStartUpdates())
         return;
     const std::int64_t now = CData::ToSeconds(m_engine.Now());
     const std::int64_t days = GetOptions().inRowDelay;
@@ -370,10 +379,9 @@ void CUpdateCycle::ProcessMessages()
     }
 }
 
-void CUpdateCycle::WaitUntil(unsigned textId, const std::function<bool()>& done)
+bool CUpdateCycle::WaitUntil(unsigned textId, const std::wstring& what, const std::function<bool()>& done)
 {
-    if (!done())
-        m_engine.GetWaitRunner().WaitUntil(m_engine.GetMainWindow(), textId, done);
+    return m_engine.WaitUntil(textId, what, done);
 }
 
 // ---- Side actions ----

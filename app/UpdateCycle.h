@@ -55,13 +55,16 @@ public:
     void OnPassComplete() override;
     void AfterPass() override;
     void ProcessMessages() override;
-    void WaitUntil(unsigned textId, const std::function<bool()>& done) override;
+    bool WaitUntil(unsigned textId, const std::wstring& what, const std::function<bool()>& done) override;
 
     // ---- Commands and messages ----
     // A pass on every connected connection (0x800A, the hold timer).
     void UpdateAllOnline();
     // 0x800A: the configuration changed.
     void OnConfigurationChanged();
+    // The engine runs again: a pass that could not start while it was
+    // stopped (an address change came in) runs now.
+    void OnResumed();
     // The Cancel command: every update stops, no retry, no sound.
     void CancelAll();
     // 0x8009 and command 33101: cancel, hang up, wait, exit.
@@ -104,6 +107,8 @@ private:
     std::function<std::vector<CData*>()> m_itemSource;
     std::vector<std::wstring> m_addresses;
     bool m_cancelled = false;
+    // A pass found the engine stopped.
+    bool m_passRefused = false;
     bool m_exitAfterDisconnection = false;
     bool m_blinking = false;
     bool m_blinkPhase = false;

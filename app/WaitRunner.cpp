@@ -24,28 +24,36 @@ UINT CWaitRunner::Run(HWND /*owner*/, UINT textId, const std::function<UINT()>& 
         SetEvent(done.get());
     });
 
-    PumpMessages(done.get(), [] { return false; });
+    PumpMessages(done.get(), std::chrono::milliseconds::max(), [] { return false; });
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
     return result;
 }
 
-void CWaitRunner::WaitUntil(HWND /*owner*/, UINT textId, const std::function<bool()>& done)
+bool CWaitRunner::WaitUntil(HWND /*owner*/, UINT textId, std::chrono::milliseconds limit,
+                            const std::function<bool()>& done)
 {
     if (done())
-        return;
+        return true;
     QxLog().Write(CQxLogFile::Severity::Debug, L"Waiting (text %u)", textId);
-    PumpMessages(nullptr, done);
+    return PumpMessages(nullptr, limit, done);
 }
 
-void CWaitRunner::PumpMessages(HANDLE event, const std::function<bool()>& done)
+bool CWaitRunner::PumpMessages(HANDLE event, std::chrono::milliseconds limit, const std::function<bool()>& done)
 {
+    using Clock = std::chrono::steady_clock;
     constexpr DWORD kPollMilliseconds = 100;
+    const Clock::time_point start = Clock::now();
     bool quit = false;
     int quitCode = 0;
+    bool finished = true;
     const DWORD count = event ? 1 : 0;
     while (!done()) {
+        if (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start) >= limit) {
+            finished = false;
+            break;
+        }
         const DWORD woken = MsgWaitForMultipleObjects(count, &event, FALSE, kPollMilliseconds, QS_ALLINPUT);
         if (count && woken == WAIT_OBJECT_0)
             break;
@@ -62,4 +70,5 @@ void CWaitRunner::PumpMessages(HANDLE event, const std::function<bool()>& done)
     }
     if (quit)
         PostQuitMessage(quitCode);
+    return finished;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 
 class CWaitRunner {
@@ -19,12 +20,15 @@ public:
     // arrives meanwhile is put back after the wait.
     virtual UINT Run(HWND owner, UINT textId, const std::function<UINT()>& work);
     // Keeps handling this thread's messages until done answers true (it is
-    // asked after every message and at least ten times a second). textId:
-    // what the user is told while waiting.
-    virtual void WaitUntil(HWND owner, UINT textId, const std::function<bool()>& done);
+    // asked after every message and at least ten times a second) or the
+    // limit has passed. textId: what the user is told while waiting. False
+    // when it gave up.
+    virtual bool WaitUntil(HWND owner, UINT textId, std::chrono::milliseconds limit,
+                           const std::function<bool()>& done);
 
 protected:
-    // Handles messages until the event is signalled or done answers true;
-    // a quit message is kept and put back afterwards.
-    static void PumpMessages(HANDLE event, const std::function<bool()>& done);
+    // Handles messages until the event is signalled, done answers true or
+    // the limit has passed (false then); a quit message is kept and put
+    // back afterwards.
+    static bool PumpMessages(HANDLE event, std::chrono::milliseconds limit, const std::function<bool()>& done);
 };

@@ -64,6 +64,7 @@ public:
 
     // Handles the queued window messages.
     virtual void ProcessMessages() = 0;
-    // Keeps handling messages until done answers true.
-    virtual void WaitUntil(unsigned textId, const std::function<bool()>& done) = 0;
+    // Keeps handling messages until done answers true, for a bounded time;
+    // false, with a log line naming what was waited for, when it gave up.
+    virtual bool WaitUntil(unsigned textId, const std::wstring& what, const std::function<bool()>& done) = 0;
 };

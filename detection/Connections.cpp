@@ -80,6 +80,7 @@ CConnections::~CConnections()
 void CConnections::ClearList()
 {
     m_kept.Clear();
+    m_waitingEvents.clear();
     m_connected.clear();
     for (auto& connection : m_connections)
         connection->Close();
@@ -513,24 +514,41 @@ void CConnections::RefreshNames()
 
 bool CConnections::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kMsgConnectionsChanged) {
-        CheckFamily(static_cast<int>(wParam));
-        return true;
-    }
-    if (message != kMsgConnected && message != kMsgDisconnected && message != kMsgAddressChanged)
+    if (message != kMsgConnectionsChanged && message != kMsgConnected && message != kMsgDisconnected &&
+        message != kMsgAddressChanged)
         return false;
+    m_waitingEvents.push_back({message, wParam, lParam});
+    // A handler on the stack takes this one in turn once it is done, so a
+    // nested wait never decides the fate of a later event.
+    if (m_handlingEvent)
+        return true;
+    m_handlingEvent = true;
+    while (!m_waitingEvents.empty()) {
+        const Event event = m_waitingEvents.front();
+        m_waitingEvents.pop_front();
+        HandleEvent(event);
+    }
+    m_handlingEvent = false;
+    return true;
+}
+
+void CConnections::HandleEvent(const Event& event)
+{
+    if (event.message == kMsgConnectionsChanged) {
+        CheckFamily(static_cast<int>(event.wParam));
+        return;
+    }
     // A message may outlive its connection (removed meanwhile): only known
     // pointers are used.
-    auto* connection = reinterpret_cast<CConnectoid*>(lParam);
+    auto* connection = reinterpret_cast<CConnectoid*>(event.lParam);
     if (!Contains(connection))
-        return true;
-    if (message == kMsgConnected)
+        return;
+    if (event.message == kMsgConnected)
         connection->HandleConnected();
-    else if (message == kMsgDisconnected)
+    else if (event.message == kMsgDisconnected)
         connection->HandleDisconnected();
     else
         connection->HandleAddressChanged();
-    return true;
 }
 
 // ---- Connected connections ----
@@ -624,13 +642,13 @@ void CConnections::FinishDisconnections()
 void CConnections::WaitForUpdates()
 {
     if (m_pending > 0)
-        m_engine.WaitUntil(kWaitUpdatesId, [this] { return m_pending <= 0; });
+        m_engine.WaitUntil(kWaitUpdatesId, L"the running updates", [this] { return m_pending <= 0; });
 }
 
 void CConnections::WaitForDisconnections()
 {
     if (!m_connected.empty())
-        m_engine.WaitUntil(kWaitDisconnectionsId, [this] { return m_connected.empty(); });
+        m_engine.WaitUntil(kWaitDisconnectionsId, L"the disconnections", [this] { return m_connected.empty(); });
 }
 
 // ---- Counters ----

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,7 +79,10 @@ public:
     void SuspendAll(bool suspend);
     void RefreshNames();
 
-    // Handles WM_APP+4..+7; false for other messages.
+    // Handles WM_APP+4..+7; false for other messages. Events are handled
+    // one at a time in the order they came: one that arrives while another
+    // is being handled (a handler waits and handles messages meanwhile)
+    // waits for its turn.
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // ---- Connected connections ----
@@ -129,6 +133,12 @@ private:
     void MergeFamily(int family, std::vector<std::unique_ptr<CConnectoid>>& found);
     bool AddCandidate(std::unique_ptr<CConnectoid> fresh);
     void AddExistingCandidate(CConnectoid* connection);
+    struct Event {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    void HandleEvent(const Event& event);
     void ThreadLoop();
     void Unregister();
     void ClearList();
@@ -148,6 +158,9 @@ private:
     int m_failures = 0;
     int m_retryDelay = 60;
     Enumerator m_enumerators[4];
+    // Connection events waiting for the one being handled.
+    std::deque<Event> m_waitingEvents;
+    bool m_handlingEvent = false;
 
     // Detection thread: handle 0 stops it; the others are the sources'.
     UniqueKernelHandle m_stopEvent;

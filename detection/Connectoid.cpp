@@ -139,7 +139,8 @@ void CConnectoid::HandleConnected()
         return;
     if (m_disconnecting) {
         m_waitingForDisconnect = true;
-        engine->WaitUntil(0, [this] { return !m_disconnecting; });
+        engine->WaitUntil(0, FormatText(L"the disconnection of '%s'", GetName().c_str()),
+                          [this] { return !m_disconnecting; });
         m_waitingForDisconnect = false;
     }
     if (m_connected)
@@ -200,6 +201,11 @@ void CConnectoid::HandleDisconnected()
     if (m_connected && engine->GetOptions().updateDisconnection && !StartOfflineUpdates())
         return;
     OnDisconnected(1);
+    // The system may have given the connection a new address meanwhile (an
+    // address change noticed before this disconnection was handled finds
+    // the connection down): ask again, or nothing may ever tell. Check
+    // only posts; the answer is handled after this event.
+    Check();
     engine->AfterPass();
 }
 
@@ -262,7 +268,7 @@ void CConnectoid::WaitForPendingUpdates()
         return;
     engine->CancelItems(*this);
     if (m_pending > 0)
-        engine->WaitUntil(0, [this] { return m_pending <= 0; });
+        engine->WaitUntil(0, FormatText(L"the updates of '%s'", GetName().c_str()), [this] { return m_pending <= 0; });
 }
 
 // ---- Passes ----

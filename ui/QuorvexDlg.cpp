@@ -53,6 +53,9 @@ INT_PTR CALLBACK CQuorvexDlg::DialogProc(HWND window, UINT message, WPARAM wPara
 
 INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // An exit asked for by any handler, however deeply nested, happens when
+    // the outermost one returns.
+    const CQuorvex::CDispatchScope scope(m_engine);
     if (message == g_instanceNotifyMessage) {
         OnInstanceNotify(wParam, lParam);
         return TRUE;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/QxLogFile.h"
@@ -677,6 +679,46 @@ TEST_F(EngineTest, AResultThatCannotBePostedIsFinishedOnTheTick)
     EXPECT_NE(log.find(L"'host.zone': the result of the update could not be passed on"), std::wstring::npos)
         << testing::PrintToString(log);
     engine->Suspend();   // nothing is left to wait for
+    engine->Exit();
+}
+
+TEST_F(EngineTest, SuspendGivesUpWaitingForAnUpdateWhoseResultNeverComes)
+{
+    EnableLog();
+    auto engine = MakeEngine(1);
+    ResultWindow window(*engine);
+    ASSERT_TRUE(engine->Start(window.get(), L""));
+    engine->GetOptions().timeout = 1;   // waits give up after two seconds
+    CServers* list = engine->GetCurrentIdentity()->GetList(1);
+    CItem* account = list->AppendChild(std::make_unique<tree_test::TestAccount>(list, L"ns1.example.net"));
+    auto* item = static_cast<tree_test::ScriptedData*>(
+        account->AppendChild(std::make_unique<tree_test::ScriptedData>(account, L"zone")));
+    item->Close();
+    item->cancelOpensGate = false;   // its worker never reports
+    tree_test::FakeConnection connection(L"LAN", false);
+    ASSERT_TRUE(item->BeginUpdate(connection, true));
+
+    // Should the wait never give up, the worker is let go after a while so
+    // that the test ends.
+    UniqueKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::thread rescue([&] {
+        if (WaitForSingleObject(done.get(), 20000) == WAIT_TIMEOUT)
+            item->Open();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    engine->Suspend();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    SetEvent(done.get());
+    rescue.join();
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_EQ(engine->GetUpdateQueue().GetRunningCount(), 1u);
+    EXPECT_NE(ReadLog().find(L"Gave up waiting for the running updates after 2 seconds."), std::wstring::npos)
+        << testing::PrintToString(ReadLog());
+
+    item->Open();
+    EXPECT_TRUE(engine->WaitUntil(0, L"the test's update",
+                                  [&] { return engine->GetUpdateQueue().GetRunningCount() == 0; }));
+    engine->Resume();
     engine->Exit();
 }
 

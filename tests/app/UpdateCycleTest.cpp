@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Messages.h"
 #include "app/Quorvex.h"
 #include "app/SoundEvents.h"
 #include "config/Identity.h"
@@ -16,6 +17,7 @@
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "core/resource.h"
+#include "util/Resources.h"
 
 using namespace tree_test;
 using connection_test::TestConnectoid;
@@ -30,14 +32,107 @@ public:
     std::vector<std::wstring> sounds;
 };
 
-// Item services whose connections are the real collection.
+// A connection that notes whether it was destroyed while one of its own
+// methods was still running (a use after free in the program).
+class GuardedConnectoid : public TestConnectoid {
+public:
+    GuardedConnectoid(std::wstring name, bool& destroyedInUse)
+        : TestConnectoid(std::move(name)), m_destroyedInUse(destroyedInUse)
+    {
+    }
+    ~GuardedConnectoid() override { m_destroyedInUse = m_destroyedInUse || m_inUse > 0; }
+
+    void HandleConnected() override { Run([this] { TestConnectoid::HandleConnected(); }); }
+    void HandleDisconnected() override { Run([this] { TestConnectoid::HandleDisconnected(); }); }
+    void HandleAddressChanged() override { Run([this] { TestConnectoid::HandleAddressChanged(); }); }
+    bool OnDisconnected(int reason) override
+    {
+        bool done = false;
+        Run([&] { done = TestConnectoid::OnDisconnected(reason); });
+        return done;
+    }
+    void OnItemDone() override { Run([this] { TestConnectoid::OnItemDone(); }); }
+
+private:
+    template <typename Method>
+    void Run(Method method)
+    {
+        ++m_inUse;
+        method();
+        --m_inUse;
+    }
+
+    bool& m_destroyedInUse;
+    int m_inUse = 0;
+};
+
+// Stands in for the program's main window: it hands the engine its messages
+// (update results, connection events, hang up and exit, and a test message
+// for the Exit command), each inside the engine's dispatch scope, as the
+// main window does.
+class MainWindow {
+public:
+    static constexpr UINT kMsgExitCommand = WM_APP + 20;
+
+    explicit MainWindow(CQuorvex& engine) : m_engine(engine)
+    {
+        m_window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_static = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+    }
+    ~MainWindow()
+    {
+        if (IsWindow(m_window))
+            DestroyWindow(m_window);
+    }
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    HWND Get() const { return m_window; }
+    void Post(UINT message) const { PostMessageW(m_window, message, 0, 0); }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!self || message < WM_APP || message > kMsgExitCommand)
+            return self ? CallWindowProcW(self->m_static, window, message, wParam, lParam)
+                        : DefWindowProcW(window, message, wParam, lParam);
+        CQuorvex& engine = self->m_engine;
+        const CQuorvex::CDispatchScope scope(engine);
+        if (message == kMsgUpdateResult)
+            engine.OnUpdateResult(wParam, lParam);
+        else if (message == kMsgHangUpAndExit)
+            engine.GetCycle().HangUpAndExit();
+        else if (message == kMsgExitCommand)
+            engine.Exit();
+        else
+            engine.GetConnections().HandleMessage(message, wParam, lParam);
+        return 0;
+    }
+
+    CQuorvex& m_engine;
+    HWND m_window = nullptr;
+    WNDPROC m_static = nullptr;
+};
+
+// Item services wired to the engine as the program's are: the engine's
+// update queue, results through the main window, the real connections.
 class CycleServices : public FakeServices {
 public:
     CItemConnection* FindConnection(std::wstring_view name) override
     {
         return set ? set->FindByName(name) : nullptr;
     }
+    CUpdateQueue& GetUpdateQueue() override { return engine->GetUpdateQueue(); }
+    bool PostResult(int result, CData* item) override
+    {
+        return PostMessageW(window, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
+    }
 
+    CQuorvex* engine = nullptr;
+    HWND window = nullptr;
     CConnections* set = nullptr;
 };
 
@@ -51,7 +146,11 @@ protected:
         engine.SetTrayIcon(std::move(tray));
         auto set = std::make_unique<CConnections>(engine.GetCycle());
         connections = set.get();
+        connections->SetWindow(window.Get());
+        engine.SetMainWindow(window.Get());
         services.set = connections;
+        services.engine = &engine;
+        services.window = window.Get();
         engine.SetConnections(std::move(set));
         ASSERT_TRUE(engine.Initialize());
         CQxOptions& options = engine.GetOptions();
@@ -61,6 +160,7 @@ protected:
         options.failureAttempts = 3;
         options.failureDelay = 2;
         options.autoPopup = 0;
+        options.autoDetectConnection = 0;
         connections->SetRetryOptions(true, 3, 2);
 
         CIdentity* identity = profile.GetCurrentIdentity();
@@ -68,7 +168,7 @@ protected:
             identity->GetList(1)->AppendChild(std::make_unique<TestAccount>(identity->GetList(1), L"ns1")));
         engine.GetCycle().SetItemSource([identity] { return identity->GetDataItems(); });
 
-        auto connection = std::make_unique<TestConnectoid>(L"LAN");
+        auto connection = std::make_unique<GuardedConnectoid>(L"LAN", destroyedInUse);
         lan = connection.get();
         connections->Add(std::move(connection));
         ASSERT_TRUE(lan->Create());
@@ -78,7 +178,8 @@ protected:
     {
         for (CData* item : profile.GetCurrentIdentity()->GetDataItems())
             static_cast<ScriptedData*>(item)->Open();
-        services.PumpUntil([&] { return services.queue.GetRunningCount() == 0; });
+        services.PumpUntil([&] { return engine.GetUpdateQueue().GetRunningCount() == 0; });
+        EXPECT_FALSE(destroyedInUse);
     }
 
     ScriptedData* AddItem(const std::wstring& name, const std::wstring& binding = L"")
@@ -94,6 +195,21 @@ protected:
         lan->HandleConnected();
     }
 
+    // The system gives the connection this address (empty: none) and the
+    // detection notices it: the event goes to the main window.
+    void SystemAddress(const std::wstring& address)
+    {
+        lan->systemAddress = address;
+        lan->Check();
+    }
+
+    // Handles the messages that come in during that many milliseconds.
+    void PumpFor(DWORD milliseconds)
+    {
+        const ULONGLONG end = GetTickCount64() + milliseconds;
+        services.PumpUntil([end] { return GetTickCount64() >= end; });
+    }
+
     bool WaitIdle()
     {
         return services.PumpUntil([&] { return connections->GetPendingCount() == 0; });
@@ -107,12 +223,15 @@ protected:
     }
 
     RegistryScope registry;
+    // Outlives the connections, which the engine owns.
+    bool destroyedInUse = false;
     CQuorvex engine;
+    MainWindow window{engine};
     CycleServices services;
     CProfile profile{&services};
     TestAccount* account = nullptr;
     CConnections* connections = nullptr;
-    TestConnectoid* lan = nullptr;
+    GuardedConnectoid* lan = nullptr;
     SoundTray* tray = nullptr;
 };
 
@@ -234,16 +353,232 @@ TEST_F(UpdateCycleTest, UserDisconnectionPublishesTheOfflineAddressFirst)
     EXPECT_FALSE(connections->IsAnyOnline());
 }
 
-TEST_F(UpdateCycleTest, AddressChangeWaitsForTheRunningPassAndStartsANewOne)
+TEST_F(UpdateCycleTest, AddressChangeCancelsAndWaitsForTheRunningPassThenStartsANewOne)
 {
     ScriptedData* item = AddItem(L"host");
+    item->Close();   // only the cancellation lets the first worker end
     Connect(L"81.2.3.4");
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+    ASSERT_EQ(lan->GetPendingCount(), 1);
+
     lan->SetAddress(L"81.2.3.5");
     lan->HandleAddressChanged();
+    // The first update was cancelled and its result handled before the new
+    // pass started.
+    ASSERT_EQ(services.log.size(), 1u);
+    const std::wstring cancelled = LoadResourceString(item_rules::GetStatusInfo(item_rules::kCancelled).textId);
+    EXPECT_NE(services.log[0].text.find(cancelled), std::wstring::npos)
+        << testing::PrintToString(services.log[0].text);
     ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(item->runs.load(), 2);
     EXPECT_EQ(item->GetLastUpdatedAddress(), L"81.2.3.5");
     EXPECT_EQ(engine.GetCycle().GetFirstAddress(), L"81.2.3.5");
+}
+
+TEST_F(UpdateCycleTest, AddressChangeNoticedBeforeADisconnectionIsHandledIsNotLost)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->Close();
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+
+    // One check sees the connection down, a second one, before the first
+    // message is handled, sees a new address. The disconnection waits for
+    // the running update meanwhile.
+    SystemAddress(L"");
+    SystemAddress(L"81.2.3.9");
+    ASSERT_TRUE(services.PumpUntil([&] {
+        return lan->IsConnected() && connections->GetPendingCount() == 0 && item->runs.load() == 2;
+    }));
+    EXPECT_EQ(lan->GetAddressCopy(), L"81.2.3.9");
+    EXPECT_EQ(item->GetLastUpdatedAddress(), L"81.2.3.9");
+    EXPECT_EQ(engine.GetCycle().GetFirstAddress(), L"81.2.3.9");
+}
+
+TEST_F(UpdateCycleTest, DisconnectionNoticedDuringAnAddressChangeWaitsItsTurn)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->Close();
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+
+    // The address change waits for the running update; the disconnection
+    // comes in meanwhile and is handled after it, so the connection ends
+    // down and nothing is sent for it any more.
+    SystemAddress(L"81.2.3.5");
+    SystemAddress(L"");
+    ASSERT_TRUE(services.PumpUntil([&] { return !lan->IsConnected() && connections->GetPendingCount() == 0; }));
+    PumpFor(100);
+    EXPECT_FALSE(lan->IsConnected());
+    EXPECT_EQ(connections->GetPendingCount(), 0);
+    EXPECT_EQ(item->GetStatus(), item_rules::kNotConnected);
+    EXPECT_EQ(engine.GetStatusTextId(), static_cast<unsigned>(IDS_STATUS_OFFLINE));
+}
+
+TEST_F(UpdateCycleTest, ExitAskedForDuringANestedWaitEndsTheProgramOnceTheHandlerIsDone)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->Close();
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+
+    // The disconnection waits for the running update and handles messages
+    // meanwhile: the Exit command is one of them.
+    SystemAddress(L"");
+    window.Post(MainWindow::kMsgExitCommand);
+    ASSERT_TRUE(services.PumpUntil([&] { return engine.IsExiting(); }));
+    EXPECT_EQ(connections->GetCount(), 0u);
+    EXPECT_EQ(item->GetLastError(), 1223u);   // cancelled, so the wait ended at once
+    EXPECT_EQ(item->runs.load(), 1);
+    // The guarded connection checks, as it goes, that none of its methods ran.
+}
+
+TEST_F(UpdateCycleTest, CloseAfterUpdateExitsWhenTheFirstPassIsDone)
+{
+    engine.GetOptions().closeAfterUpdate = 1;
+    ScriptedData* item = AddItem(L"host");
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return engine.IsExiting(); }));
+    EXPECT_EQ(item->GetLastUpdatedAddress(), L"81.2.3.4");
+    EXPECT_EQ(connections->GetCount(), 0u);
+    const std::vector<std::wstring> sounds = {CSoundEvents::kConnection, CSoundEvents::kUpdateComplete};
+    EXPECT_EQ(tray->sounds, sounds);
+}
+
+TEST_F(UpdateCycleTest, HangUpAndExitCancelsTheUpdatesHangsUpAndExits)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->Close();
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+
+    window.Post(kMsgHangUpAndExit);
+    ASSERT_TRUE(services.PumpUntil([&] { return engine.IsExiting(); }));
+    EXPECT_EQ(item->GetLastError(), 1223u);
+    EXPECT_EQ(item->runs.load(), 1);
+    EXPECT_EQ(connections->GetCount(), 0u);
+    // Cancelled: no completion or failure sound, but the disconnection's.
+    const std::vector<std::wstring> sounds = {CSoundEvents::kConnection, CSoundEvents::kDisconnection};
+    EXPECT_EQ(tray->sounds, sounds);
+}
+
+TEST_F(UpdateCycleTest, HangUpDisconnectsWithoutExiting)
+{
+    AddItem(L"host");
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(WaitIdle());
+    engine.GetCycle().HangUp();
+    EXPECT_FALSE(lan->IsConnected());
+    EXPECT_FALSE(connections->IsAnyOnline());
+    EXPECT_EQ(engine.GetStatusTextId(), static_cast<unsigned>(IDS_STATUS_OFFLINE));
+    // With nothing up, a second hang-up does nothing either.
+    engine.GetCycle().HangUp();
+    EXPECT_FALSE(engine.IsExiting());
+    EXPECT_EQ(connections->GetCount(), 1u);
+}
+
+TEST_F(UpdateCycleTest, InRowTimerResendsOnlyItemsWhoseLastUpdateIsOldEnough)
+{
+    const SYSTEMTIME today = services.now;
+    services.AdvanceMinutes(-(25 * 24 * 60 + 1));
+    ScriptedData* old = AddItem(L"old");
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(WaitIdle());
+    services.now = today;
+    ScriptedData* fresh = AddItem(L"fresh");
+    EXPECT_FALSE(lan->StartUpdates());
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(old->runs.load(), 1);
+    ASSERT_EQ(fresh->runs.load(), 1);
+
+    Tick(59);
+    EXPECT_EQ(connections->GetPendingCount(), 0);
+    Tick(1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(old->runs.load(), 2);
+    EXPECT_EQ(fresh->runs.load(), 1);
+    EXPECT_EQ(old->GetStatus(), item_rules::kUpToDate);
+}
+
+// A refused update puts the item on hold; for the statuses whose hold ends
+// by itself the hold timer comes back an hour later and sends it again.
+struct HoldCase {
+    const char* name;
+    int status;
+    bool comesBack;
+};
+
+void PrintTo(const HoldCase& holdCase, std::ostream* out)
+{
+    *out << holdCase.name;
+}
+
+class HoldTimerTest : public UpdateCycleTest, public testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldTimerTest, HoldTimerComesBackOnlyForHoldsThatEnd)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->result = -GetParam().status;
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(item->IsOnHold());
+    EXPECT_EQ(engine.GetHoldTimer()->IsActive(), GetParam().comesBack);
+
+    item->result = item_rules::kUpToDate;
+    services.AdvanceMinutes(60);
+    Tick(3600);
+    EXPECT_EQ(item->runs.load(), 1);
+    Tick(1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(item->runs.load(), GetParam().comesBack ? 2 : 1);
+    EXPECT_FALSE(engine.GetHoldTimer()->IsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, HoldTimerTest,
+                         testing::Values(HoldCase{"TooFrequent", item_rules::kTooFrequent, true},
+                                         HoldCase{"ServerFailure", item_rules::kServerFailure, true},
+                                         HoldCase{"Maintenance", item_rules::kMaintenance, true},
+                                         HoldCase{"InvalidLogin", item_rules::kInvalidLogin, false}),
+                         [](const testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
+
+TEST_F(UpdateCycleTest, SuspendTurnsTheFailureIndicationAndTheLightOff)
+{
+    engine.GetOptions().blinkIndicator = 1;
+    ScriptedData* item = AddItem(L"failing");
+    item->result = item_rules::kConnectionFailed;
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(engine.HasFailures());
+    ASSERT_TRUE(engine.GetCycle().IsBlinking());
+
+    engine.Suspend();   // sleep, import
+    EXPECT_EQ(connections->GetFailureCount(), 0);
+    EXPECT_FALSE(engine.HasFailures());
+    EXPECT_FALSE(engine.GetCycle().IsBlinking());
+    EXPECT_FALSE(lan->IsRetryTimerRunning());
+}
+
+TEST_F(UpdateCycleTest, SuspendStartsNothingWhileItWaitsForTheRunningUpdates)
+{
+    ScriptedData* item = AddItem(L"host");
+    item->Close();
+    SystemAddress(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+
+    // An address change is waiting to be handled when the engine stops.
+    SystemAddress(L"81.2.3.5");
+    engine.Suspend();
+    EXPECT_EQ(engine.GetUpdateQueue().GetRunningCount(), 0u);
+    PumpFor(300);
+    EXPECT_EQ(item->runs.load(), 1);
+    EXPECT_EQ(connections->GetPendingCount(), 0);
+    EXPECT_EQ(item->GetLastError(), 1223u);
+
+    // The new address is published once the engine runs again.
+    engine.Resume();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(item->runs.load(), 2);
+    EXPECT_EQ(item->GetLastUpdatedAddress(), L"81.2.3.5");
 }
 
 }  // namespace

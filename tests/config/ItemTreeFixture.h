@@ -82,6 +82,12 @@ public:
             std::unique_lock guard(m_lock);
             m_wake.wait(guard, [this] { return m_open; });
         }
+        // A run that was cancelled reports what the transports report then.
+        if (IsCancelRequested()) {
+            SetLastError(kCancelledError);
+            PostResult(item_rules::kCancelled);
+            return 0;
+        }
         if (failure == Failure::ThrowBeforePosting)
             throw std::runtime_error("scripted failure");
         SetLastError(error.load());
@@ -114,6 +120,8 @@ public:
 
     // An exception the worker's update ends with, instead of or after its result.
     enum class Failure { None, ThrowBeforePosting, ThrowAfterPosting };
+
+    static constexpr DWORD kCancelledError = 1223;   // ERROR_CANCELLED
 
     std::atomic<int> result{26};
     std::atomic<DWORD> error{0};

@@ -81,7 +81,11 @@ public:
     void OnPassComplete() override { calls.push_back(L"complete"); }
     void AfterPass() override { calls.push_back(L"after"); }
     void ProcessMessages() override {}
-    void WaitUntil(unsigned, const std::function<bool()>& done) override { EXPECT_TRUE(done()); }
+    bool WaitUntil(unsigned, const std::wstring&, const std::function<bool()>& done) override
+    {
+        EXPECT_TRUE(done());
+        return true;
+    }
     void OnEngineTimer(CQxTimer*) override {}
 
     CQxOptions options;
