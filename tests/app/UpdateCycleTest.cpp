@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "app/Quorvex.h"
 #include "app/SoundEvents.h"
 #include "config/Identity.h"
