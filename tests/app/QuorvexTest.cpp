@@ -565,13 +565,16 @@ TEST_F(EngineTest, ImportedGlobalSwitchesTheRootOnlyOnceItIsWritten)
         CRegistry::SetRoot(HKEY_CURRENT_USER);
         std::error_code ignored;
         fs::remove(logPath, ignored);
-        std::unique_ptr<ReadOnlyMachineKey> readOnly;
-        if (!c.machineWritable)
+        // A user who is not an administrator can write nothing there.
+        std::unique_ptr<ReadOnlyMachineKey> readOnly, readOnlyOptions;
+        if (!c.machineWritable) {
             readOnly = std::make_unique<ReadOnlyMachineKey>(m_registry.CompanyKey() + L"\\Quorvex");
+            readOnlyOptions = std::make_unique<ReadOnlyMachineKey>(m_registry.CompanyKey() + L"\\Quorvex\\Options");
+        }
 
         auto engine = MakeEngine();
         ASSERT_TRUE(engine->Start(nullptr, L""));
-        ASSERT_EQ(engine->RunImport(path, IDS_WAIT_IMPORT), 0u);
+        ASSERT_EQ(engine->RunImport(path, IDS_WAIT_IMPORT), 0u) << testing::PrintToString(ReadLog());
         EXPECT_EQ(CRegistry::GetRoot(), c.root);
         EXPECT_EQ(engine->GetOptions().global, c.global);
         EXPECT_EQ(engine->IsImportGlobalRefused(), !c.machineWritable);
