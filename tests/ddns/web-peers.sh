@@ -21,7 +21,6 @@ case $cmd in
 start)
   "$0" stop "$dir" || true
   mkdir -p "$dir/tmp"
-  chmod 755 "$dir" "$dir/tmp"
   http_port=$(free_port); https_port=$(free_port); timeout_port=$(free_port)
   # nginx closes a 408 without an answer.
   printf 'HTTP/1.1 408 Request Timeout\r\nContent-Length: 7\r\nConnection: close\r\n\r\ntimeout' >"$dir/timeout.http"
@@ -30,10 +29,15 @@ start)
     -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" \
     -keyout "$dir/key.pem" -out "$dir/cert.pem" >/dev/null 2>&1
   printf '%s:%s\n' "$user" "$(openssl passwd -apr1 "$password")" >"$dir/htpasswd"
-  chmod 644 "$dir/htpasswd" "$dir/key.pem" "$dir/cert.pem"
 
+  # The workers read the password file and write temporary files in $dir,
+  # which may lie below a folder that only its owner may enter (a home
+  # folder of mode 0700): they run as the user who starts the peers, not
+  # as nginx's default "nobody". (Without root, nginx ignores the line
+  # with a warning: the workers are that user anyway.)
   cat >"$dir/nginx.conf" <<CONF
 load_module /usr/lib/nginx/modules/ngx_http_echo_module.so;
+user $(id -un) $(id -gn);
 daemon off;
 pid $dir/nginx.real.pid;
 error_log $dir/error.log;
