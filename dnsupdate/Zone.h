@@ -37,6 +37,7 @@ public:
     std::wstring GetDisplayName() const override { return m_zone; }
     void Cancel() override;
     int DoUpdate() override;
+    bool StartUpdate() override;
 
     void LoadFromRegistry() override;
     bool SaveToRegistry() const override;

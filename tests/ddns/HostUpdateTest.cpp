@@ -17,6 +17,7 @@
 #include "ddns/HttpHost.h"
 #include "ddns/ProxySocket.h"
 #include "ddns/WsHost.h"
+#include "tests/ddns/FullListener.h"
 #include "tests/ddns/HostFixture.h"
 #include "tests/ddns/PeersFile.h"
 #include "util/Base64.h"
@@ -340,9 +341,12 @@ TEST_F(HostUpdate, AnswerFileStaysInTheCacheFolder)
 
 class ScriptHostUpdate : public HostUpdate {
 protected:
-    CHost* MakeScriptHost(const std::wstring& password)
+    // A host of a scripted service whose server is the fictional update
+    // server, or the given port.
+    CHost* MakeScriptHost(const std::wstring& password, std::string port = {})
     {
-        const std::string& port = m_tcp.at("update");
+        if (port.empty())
+            port = m_tcp.at("update");
         return MakeHost(L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Scripted" +
                             std::to_wstring(m_cases + 1) +
                             L"\nWebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\n"
@@ -371,6 +375,42 @@ TEST_F(ScriptHostUpdate, RefusedLoginEndsTheDialogue)
     static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
     EXPECT_EQ(Update(host), kNotCompleted);
     EXPECT_EQ(host->GetErrorText(), L"ERR bad login\r\n");
+}
+
+TEST_F(ScriptHostUpdate, CancelBeforeTheWorkerConnectsEndsTheUpdateAtOnce)
+{
+    FullListener listener;  // a connect to it waits until the time-out
+    ASSERT_NE(listener.Port(), 0);
+    environment.timeoutSeconds = 4;
+    CHost* host = MakeScriptHost(L"s3cret", std::to_string(listener.Port()));
+    ASSERT_NE(host, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host->BeginUpdate(lan, true));
+    host->Cancel();  // as a rule before the worker has made its socket
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kCancelled);
+    EXPECT_EQ(host->GetLastError(), 1223u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "not at the time-out";
+}
+
+TEST_F(ScriptHostUpdate, LateCancelDoesNotEndTheNextUpdate)
+{
+    CHost* host = MakeScriptHost(L"s3cret");
+    ASSERT_NE(host, nullptr);
+    static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
+    ASSERT_TRUE(host->BeginUpdate(lan, true));
+    // The worker has reported but its result is not handled yet: the update
+    // still counts as running, and the cancel reaches the idle socket.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    MSG msg;
+    while (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && std::chrono::steady_clock::now() < end)
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    ASSERT_EQ(host->GetStatus(), kUpdating);
+    host->Cancel();
+    ASSERT_TRUE(WaitUntilIdle());
+
+    EXPECT_EQ(Update(host), kUpToDate);
+    EXPECT_EQ(host->GetLastError(), 0u);
 }
 
 // The same dialogue through danted, with the proxy set as the engine sets
