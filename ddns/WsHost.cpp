@@ -17,6 +17,10 @@ CWsHost::~CWsHost()
 
 int CWsHost::DoUpdate()
 {
+    if (IsAlreadyPublished()) {
+        PostResult(item_rules::kUpToDate);
+        return 0;
+    }
     SetLastError(0);
     const CDdnsService* service = GetService();
     const IDdnsEnvironment* environment = GetEnvironment();

@@ -260,6 +260,56 @@ TEST_F(HostUpdate, ChallengeWithoutSignatureSendsNoUpdate)
     EXPECT_EQ(updates, 0);
 }
 
+TEST_F(HostUpdate, NameLookUpRunsOnTheWorkerAndSparesUnneededRequests)
+{
+    environment.resolveHostNames = true;
+    const std::string path = "/nic/echo-resolve-" + std::to_string(GetCurrentProcessId());
+    CHost* made = MakeHost(HttpPlugin(L"Resolving", Http(path), L"Authentication=0\n",
+                                      L"[Dynamic]\nResponse=good\n[Dynamic-Common]\nlast=%lastip\n"
+                                      L"[Domains]\n*owndomain=dynamic\n"),
+                           L"");
+    ASSERT_NE(made, nullptr);
+    made->SetDomain(L"localhost");  // a name that resolves here, to 127.0.0.1
+    made->NormalizeDomain();
+    ASSERT_EQ(made->GetDisplayName(), L"localhost");
+    ASSERT_TRUE(tree.profile->SaveIdentities());
+    // A loaded host looks its name up before its first update.
+    const auto loaded = [&] {
+        tree.Reload();
+        CDdnsService* service = tree.List()->FindService(L"Resolving");
+        return service ? static_cast<CHost*>(service->GetChild(0)->GetChild(0)) : nullptr;
+    };
+
+    // The name already points at the connection's address: the worker sends nothing.
+    CHost* host = loaded();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->IsResolvePending());
+    tree_test::FakeConnection loopback{L"LAN", false, L"127.0.0.1"};
+    tree.services.connections = {&loopback};
+    EXPECT_TRUE(host->BeginUpdate(loopback, false)) << "the user-interface thread does not look the name up";
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kUpToDate);
+    EXPECT_FALSE(host->IsResolvePending());
+    EXPECT_EQ(host->GetLastUpdatedAddress(), L"127.0.0.1");
+    EXPECT_EQ(host->GetResponseFilePath(), L"") << "no request was sent";
+
+    // Another address is sent, with the resolved one as the last published
+    // (by the next update too when the first one did not get through).
+    host = loaded();
+    ASSERT_NE(host, nullptr);
+    tree.services.connections = {&lan};
+    EXPECT_TRUE(host->BeginUpdate(lan, false));
+    host->Cancel();
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(host->GetStatus(), kCancelled);
+    EXPECT_FALSE(host->IsResolvePending());
+    EXPECT_TRUE(host->BeginUpdate(lan, false));
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kUpToDate);
+    EXPECT_EQ(ReadAnswer(host), "good " + path + "?last=127.0.0.1\n");
+    EXPECT_EQ(host->GetLastUpdatedAddress(), L"81.2.3.4");
+}
+
 TEST_F(HostUpdate, SlowAnswerTimesOut)
 {
     environment.timeoutSeconds = 1;
