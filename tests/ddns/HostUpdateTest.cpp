@@ -120,6 +120,18 @@ protected:
         return text.str();
     }
 
+    // Requests for the path the web server has answered (or given up) so far.
+    static int Requests(const std::string& path)
+    {
+        std::ifstream log(std::string(QX_WEB_PEERS_DIR) + "/access.log");
+        std::string line;
+        int count = 0;
+        while (std::getline(log, line))
+            count += line.find("\"GET " + path + " HTTP") != std::string::npos;
+        return count;
+    }
+    static std::string Unique(const std::string& path) { return path + "-" + std::to_string(GetCurrentProcessId()); }
+
     FakeEnvironment environment;
     DdnsTree tree{environment};
     tree_test::FakeConnection lan{L"LAN", false, L"81.2.3.4"};
@@ -317,6 +329,53 @@ TEST_F(HostUpdate, SlowAnswerTimesOut)
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(Update(host), kTimedOut);
     EXPECT_EQ(host->GetLastError(), 12002u);
+}
+
+TEST_F(HostUpdate, RedirectsAreFollowedAFewTimes)
+{
+    CHost* moved = MakeHttpHost(Http("/nic/moved"));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(Update(moved), kUpToDate);
+    EXPECT_EQ(ReadAnswer(moved), "good /nic/echo/moved\n");
+
+    // A service that sends the request back to itself is given up.
+    const std::string loop = Unique("/nic/loop");
+    CHost* looping = MakeHttpHost(Http(loop));
+    ASSERT_NE(looping, nullptr);
+    EXPECT_EQ(Update(looping), kNotCompleted);
+    EXPECT_EQ(looping->GetLastError(), 12156u);  // ERROR_HTTP_REDIRECT_FAILED
+    EXPECT_EQ(Requests(loop), 6) << "the request and five redirects";
+}
+
+TEST_F(HostUpdate, TransferGivenUpSendsNoMoreRequests)
+{
+    environment.timeoutSeconds = 1;
+    // Each answer redirects to the same address after 0.4 s.
+    const std::string loop = Unique("/nic/slowloop");
+    CHost* host = MakeHttpHost(Http(loop));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kTimedOut);
+    // The request under way at the time-out is the last one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const int sent = Requests(loop);
+    EXPECT_LE(sent, 4);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(Requests(loop), sent);
+}
+
+TEST_F(HostUpdate, TricklingAnswerIsNotReadPastTheTimeOut)
+{
+    environment.timeoutSeconds = 1;
+    // A byte every half second for 15 s.
+    const std::string path = Unique("/nic/trickle");
+    CHost* host = MakeHttpHost(Http(path));
+    ASSERT_NE(host, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Update(host), kTimedOut);
+    // The web server logs the request once the connection is gone.
+    while (Requests(path) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << "the answer was read on";
 }
 
 TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)

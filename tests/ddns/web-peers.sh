@@ -4,7 +4,9 @@
 #   web-peers.sh stop DIR    stops it by the process id kept in DIR
 # One nginx answers over HTTP and over HTTPS (a self-signed certificate for
 # "localhost") as a fictional update service: fixed answers, HTTP statuses,
-# a slow answer, meta-tag answers, a challenge and Basic authentication;
+# a slow answer, meta-tag answers, a challenge and Basic authentication,
+# redirects (one that leads on, one to itself at once, one to itself after
+# 0.4 s), an answer that trickles in a byte every half second for 15 s;
 # and an answer after 20 ms for bench/ddns-pass.sh.
 # A socat peer answers with the status 408, which nginx does not send.
 set -euo pipefail
@@ -29,6 +31,9 @@ start)
     -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" \
     -keyout "$dir/key.pem" -out "$dir/cert.pem" >/dev/null 2>&1
   printf '%s:%s\n' "$user" "$(openssl passwd -apr1 "$password")" >"$dir/htpasswd"
+
+  trickle=""
+  for _ in $(seq 30); do trickle+="echo_sleep 0.5; echo -n x; echo_flush; "; done
 
   # The workers read the password file and write temporary files in $dir,
   # which may lie below a folder that only its owner may enter (a home
@@ -77,6 +82,10 @@ http {
     location /nic/meta { echo '<html><head><meta name="status" content="good 1.2.3.4"></head><body>nochg</body></html>'; }
     location /nic/nometa { echo '<html><head><title>good</title></head></html>'; }
     location /nic/challenge { echo \$challenge_answer; }
+    location /nic/moved { absolute_redirect off; return 302 /nic/echo/moved; }
+    location /nic/loop { return 302 \$uri; }
+    location /nic/slowloop { echo_status 302; add_header Location \$uri always; echo_sleep 0.4; echo moved; }
+    location /nic/trickle { $trickle}
     location /nic/nosign { echo '<html><head><meta name="salt" content="s4lt"><meta name="time" content="1"></head></html>'; }
   }
 }
