@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "config/IniFile.h"
+#include "config/ItemServices.h"
 #include "config/MemoryArchive.h"
 #include "config/Registry.h"
 #include "config/Section.h"
@@ -10,6 +11,7 @@
 #include "ddns/DdnsEnvironment.h"
 #include "ddns/DdnsServices.h"
 #include "ddns/PluginCatalog.h"
+#include "util/FormatText.h"
 #include "util/NoCase.h"
 
 namespace {
@@ -55,10 +57,27 @@ bool CDdnsService::LoadDefinition(const std::wstring& fileName)
     // A bare file name only: a stored value cannot reach outside the folder.
     if (file.find_first_of(L"\\/:") != std::wstring::npos)
         return false;
-    if (!m_definition.LoadFile(catalog.GetFolder() / file, environment->GetProgramVersion()))
+    if (!m_definition.LoadFile(catalog.GetFolder() / file, environment->GetProgramVersion())) {
+        if (m_definition.GetRejection() == CServiceDefinition::Rejection::BadPort)
+            ReportBadPort(file);
         return false;
+    }
     SetName(m_definition.name);
     return true;
+}
+
+void CDdnsService::ReportBadPort(const std::wstring& file) const
+{
+    CItemServices* services = GetServices();
+    if (!services)
+        return;
+    const int dynamicPort = m_definition.wsDynamic.port;
+    const bool dynamicBad = dynamicPort != 0 && !CServiceDefinition::IsPort(dynamicPort);
+    services->WriteLog(CItemServices::LogLevel::Error,
+                       FormatText(L"Plug-in '%s' not loaded: the Port %d of its [%s] section is not between 1 and "
+                                  L"65535. Correct the file or ask its author for a new one.",
+                                  file.c_str(), dynamicBad ? dynamicPort : m_definition.wsStatic.port,
+                                  dynamicBad ? L"Dynamic" : L"Static"));
 }
 
 std::wstring CDdnsService::GetName() const

@@ -51,5 +51,8 @@ public:
     IDdnsEnvironment* GetEnvironment() const;
 
 private:
+    // Logs why a plug-in whose port is out of range is refused.
+    void ReportBadPort(const std::wstring& file) const;
+
     CServiceDefinition m_definition;
 };

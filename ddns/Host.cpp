@@ -16,6 +16,7 @@
 #include "ddns/HostRules.h"
 #include "ddns/RequestUrl.h"
 #include "util/Ansi.h"
+#include "util/FormatText.h"
 #include "util/Md5.h"
 #include "util/NoCase.h"
 #include "util/Resources.h"
@@ -207,7 +208,7 @@ bool CHost::ResolveVariable(int kind, PasswordTransform transform, std::wstring&
         value = GetBinding().bound1;
         return true;
     case kLastIp:
-        value = GetLastUpdatedAddress();
+        value = m_resolvedAddress.empty() ? GetLastUpdatedAddress() : m_resolvedAddress;
         return true;
     case kIpAddress:
         value = GetNewAddress();
@@ -399,20 +400,41 @@ void CHost::ReadBinary(CMemoryArchive& archive)
 
 bool CHost::PrepareUpdate(std::wstring_view detectedAddress, bool force)
 {
-    const IDdnsEnvironment* environment = GetEnvironment();
-    if (m_resolvePending && environment && environment->ResolveHostNames()) {
-        const std::string name = ToAnsi(GetDisplayName());
-        addrinfo hints{};
-        hints.ai_family = AF_INET;
-        addrinfo* found = nullptr;
-        if (getaddrinfo(name.c_str(), nullptr, &hints, &found) == 0 && found) {
-            char text[INET_ADDRSTRLEN] = {};
-            const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-            if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text))
-                SetLastUpdatedAddress(FromAnsi(text));
-            freeaddrinfo(found);
-            m_resolvePending = false;
-        }
+    if (!m_resolvedAddress.empty()) {
+        if (GetStatus() != item_rules::kUpToDate)
+            SetLastUpdatedAddress(m_resolvedAddress);
+        m_resolvedAddress.clear();
     }
-    return CData::PrepareUpdate(detectedAddress, force);
+    const IDdnsEnvironment* environment = GetEnvironment();
+    m_resolveCheck = {m_resolvePending.load() && environment && environment->ResolveHostNames(), force, GetStatus()};
+    // The worker decides whether the update is needed once it knows the
+    // address the name resolves to.
+    return CData::PrepareUpdate(detectedAddress, force || m_resolveCheck.active);
+}
+
+bool CHost::IsAlreadyPublished()
+{
+    if (!m_resolveCheck.active)
+        return false;
+    const std::wstring name = GetDisplayName();
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(ToAnsi(name).c_str(), nullptr, &hints, &found) == 0 && found) {
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+        if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text))
+            m_resolvedAddress = FromAnsi(text);
+        freeaddrinfo(found);
+        m_resolvePending = false;  // else the next update looks again
+    }
+    const std::wstring& published = m_resolvedAddress.empty() ? GetLastUpdatedAddress() : m_resolvedAddress;
+    if (item_rules::NeedsUpdate(GetNewAddress(), published, m_resolveCheck.previousStatus, m_resolveCheck.force))
+        return false;
+    CItemServices* services = GetServices();
+    if (services && services->IsDebug())
+        services->WriteLog(CItemServices::LogLevel::Debug,
+                           FormatText(L"'%s': resolves to %s already, no request sent", name.c_str(),
+                                      published.c_str()));
+    return true;
 }

@@ -13,6 +13,7 @@
 // the user settings of the current mode below "Parameters" (a "number" or
 // "boolean" as a number, the others as text).
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,8 @@ public:
     void ReadBinary(CMemoryArchive& archive) override;
     void WriteBinary(CMemoryArchive& archive) const override;
     // With "ResolveHostNames", a host loaded from the registry first takes
-    // the address its name resolves to as the last published one.
+    // the address its name resolves to as the last published one. The
+    // look-up may block, so the worker makes it (IsAlreadyPublished).
     bool PrepareUpdate(std::wstring_view detectedAddress, bool force) override;
 
     const std::wstring& GetHostName() const { return m_hostName; }
@@ -79,10 +81,14 @@ public:
     std::vector<CParameter>& GetSettings() { return m_dynamic ? m_dynamicSettings : m_staticSettings; }
     const std::vector<CParameter>& GetSettings() const { return m_dynamic ? m_dynamicSettings : m_staticSettings; }
     const std::wstring& GetChallenge() const { return m_challenge; }
-    bool IsResolvePending() const { return m_resolvePending; }
+    bool IsResolvePending() const { return m_resolvePending.load(); }
 
 protected:
     void ListFields(IFieldWalker& fields) override;
+    // The worker's first step: makes the look-up PrepareUpdate left to it;
+    // true when the name already points at the address to publish, so that
+    // no request is needed.
+    bool IsAlreadyPublished();
     void SetChallengeValues(std::wstring challenge, std::wstring time, std::wstring signature);
     void SetChallenge(std::wstring challenge) { m_challenge = std::move(challenge); }
 
@@ -98,7 +104,18 @@ private:
     bool m_dynamic = true;
     bool m_selectable = false;
     bool m_ownDomain = false;
-    bool m_resolvePending = false;
+    std::atomic<bool> m_resolvePending{false};
+    // What the worker needs to decide after its look-up, set by
+    // PrepareUpdate before the worker starts.
+    struct ResolveCheck {
+        bool active = false;
+        bool force = false;
+        int previousStatus = 0;
+    } m_resolveCheck;
+    // The address the name resolved to, written by the worker; the next
+    // PrepareUpdate takes it as the last published address unless the
+    // update published another one.
+    std::wstring m_resolvedAddress;
     std::wstring m_timeValue;
     std::wstring m_signature;
     std::wstring m_challenge;

@@ -83,9 +83,13 @@ int CHttpHost::ResultFromTransport() const
 
 int CHttpHost::DoUpdate()
 {
+    m_httpStatus = 0;
+    if (IsAlreadyPublished()) {
+        PostResult(item_rules::kUpToDate);
+        return 0;
+    }
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int result = 0;
-    m_httpStatus = 0;
     SetLastError(0);
     CDdnsService* service = GetService();
     IDdnsEnvironment* environment = GetEnvironment();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "util/NoCase.h"
+
 namespace {
 
 // Certificate problems that the "ignore invalid certificates" option lets
@@ -21,6 +23,19 @@ constexpr DWORD kIgnoreCertificateFlags = 0x3380;
 // One resend with all of them set answers every certificate error.
 constexpr int kMaxCertificateRetries = 2;
 
+bool IsRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Redirects lead to HTTP(S) addresses only.
+bool IsHttpUrl(const std::wstring& url)
+{
+    const size_t colon = url.find(L':');
+    return colon != std::wstring::npos &&
+           (EqualsNoCase(url.substr(0, colon), L"http") || EqualsNoCase(url.substr(0, colon), L"https"));
+}
+
 }  // namespace
 
 CHttpTransfer::CHttpTransfer(std::wstring url, std::wstring headers, bool readBody, bool ignoreCertificateErrors)
@@ -33,6 +48,27 @@ CHttpTransfer::CHttpTransfer(std::wstring url, std::wstring headers, bool readBo
 
 DWORD CHttpTransfer::Run()
 {
+    std::wstring url = m_url;
+    for (int redirects = 0;; ++redirects) {
+        HINTERNET request = nullptr;
+        if (const DWORD error = SendOne(url, request))
+            return error;
+        std::wstring next;
+        if (!IsRedirect(m_statusCode) || !FindRedirectTarget(request, url, next))
+            return m_readBody ? ReadBody(request) : 0;
+        if (redirects == kMaxRedirects || !IsHttpUrl(next))
+            return ERROR_HTTP_REDIRECT_FAILED;
+        url = std::move(next);
+    }
+}
+
+DWORD CHttpTransfer::SendOne(const std::wstring& url, HINTERNET& request)
+{
+    CloseHandles();  // those of the request that redirected here
+    m_statusCode = 0;
+    // Each request may wait: a transfer given up meanwhile sends no more.
+    if (IsAbandoned())
+        return ERROR_CANCELLED;
     wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
     URL_COMPONENTSW parts{};
     parts.dwStructSize = sizeof parts;
@@ -40,7 +76,7 @@ DWORD CHttpTransfer::Run()
     parts.dwHostNameLength = static_cast<DWORD>(std::size(host));
     parts.dwUrlPathLength = 1;  // pointers into the URL
     parts.dwExtraInfoLength = 1;
-    if (m_url.empty() || !InternetCrackUrlW(m_url.c_str(), static_cast<DWORD>(m_url.size()), 0, &parts))
+    if (url.empty() || !InternetCrackUrlW(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
         return ERROR_INVALID_PARAMETER;
     std::wstring object(parts.lpszUrlPath ? std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) : L"/");
     if (parts.lpszExtraInfo)
@@ -52,11 +88,10 @@ DWORD CHttpTransfer::Run()
         InternetConnectW(GetSession(), host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
         return IsAbandoned() ? ERROR_CANCELLED : ::GetLastError();
-    DWORD flags = GetFlags();
+    DWORD flags = GetFlags() | INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (parts.nScheme == INTERNET_SCHEME_HTTPS)
         flags |= INTERNET_FLAG_SECURE;
-    HINTERNET request = SetRequest(HttpOpenRequestW(connection, L"GET", object.c_str(), nullptr, nullptr, nullptr,
-                                                    flags, 0));
+    request = SetRequest(HttpOpenRequestW(connection, L"GET", object.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!request)
         return IsAbandoned() ? ERROR_CANCELLED : ::GetLastError();
     // Some Internet libraries do not pass the session's time-outs on.
@@ -87,9 +122,26 @@ DWORD CHttpTransfer::Run()
 
     DWORD status = 0;
     DWORD size = sizeof status;
-    if (HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
-        m_statusCode = static_cast<int>(status);
-    return m_readBody ? ReadBody(request) : 0;
+    m_statusCode = HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)
+                       ? static_cast<int>(status)
+                       : 0;
+    return 0;
+}
+
+bool CHttpTransfer::FindRedirectTarget(HINTERNET request, const std::wstring& url, std::wstring& target)
+{
+    std::wstring location(INTERNET_MAX_URL_LENGTH, L'\0');
+    DWORD size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
+    if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr) || size == 0)
+        return false;
+    location.resize(size / sizeof(wchar_t));
+    // The location may be relative to the URL that was asked for.
+    target.assign(INTERNET_MAX_URL_LENGTH, L'\0');
+    DWORD length = static_cast<DWORD>(target.size());
+    if (!InternetCombineUrlW(url.c_str(), location.c_str(), target.data(), &length, ICU_NO_ENCODE))
+        return false;
+    target.resize(length);
+    return true;
 }
 
 DWORD CHttpTransfer::ReadBody(HINTERNET request)
@@ -102,15 +154,22 @@ DWORD CHttpTransfer::ReadBody(HINTERNET request)
     std::vector<uint8_t> body(length);
     size_t used = 0;
     while (used < length) {
+        // Only what has arrived is read: under Wine a read waits until its
+        // whole buffer is filled, so an answer that trickles in would keep a
+        // transfer reading long after it was given up.
+        DWORD available = 0;
+        bool ok = InternetQueryDataAvailable(request, &available, 0, 0);
         DWORD read = 0;
-        const bool ok = InternetReadFile(request, body.data() + used, static_cast<DWORD>(length - used), &read);
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(available, length - used));
+        if (ok && piece > 0)
+            ok = InternetReadFile(request, body.data() + used, piece, &read);
         const DWORD error = ::GetLastError();
         if (IsAbandoned())
             return ERROR_CANCELLED;
         if (!ok)
             return error != 0 ? error : ERROR_INTERNET_CONNECTION_ABORTED;
         if (read == 0)
-            break;
+            break;  // the end of the answer
         used += read;
     }
     body.resize(used);

@@ -2,6 +2,11 @@
 // The transfer of an HTTP(S) GET request: sends it with optional headers
 // (again past certificate errors when asked to) and reads the answer's
 // status and body.
+//
+// Redirects are followed here, one request at a time, at most kMaxRedirects
+// of them (more fail with ERROR_HTTP_REDIRECT_FAILED), rather than by
+// the Internet library: under Wine that follows them without limit, and a
+// transfer that was given up cannot stop it.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +20,7 @@ public:
     // length is announced; a larger announced length is cut to kMaxBody.
     static constexpr size_t kDefaultBody = 40960;
     static constexpr size_t kMaxBody = 1024 * 1024;
+    static constexpr int kMaxRedirects = 5;
 
     CHttpTransfer(std::wstring url, std::wstring headers, bool readBody, bool ignoreCertificateErrors);
 
@@ -26,6 +32,10 @@ public:
     std::vector<uint8_t>& Body() { return m_body; }
 
 private:
+    // One request for the URL; the request's handle stays in `request`.
+    DWORD SendOne(const std::wstring& url, HINTERNET& request);
+    // The address a redirect answer leads to; false when it names none.
+    static bool FindRedirectTarget(HINTERNET request, const std::wstring& url, std::wstring& target);
     DWORD ReadBody(HINTERNET request);
 
     const std::wstring m_url;

@@ -71,10 +71,20 @@ CPluginCatalog::InstallResult CPluginCatalog::Install(const std::filesystem::pat
         return InstallResult::NotAPlugin;
 
     std::filesystem::create_directories(m_folder, error);
-    // Replace by removing first: the Windows C++ library takes two files
-    // for the same one when asked to overwrite.
-    std::filesystem::remove(destination, error);
-    if (!std::filesystem::copy_file(path, destination, error))
+    // Copied beside the installed file, then put in its place in one step:
+    // a copy that fails leaves the installed plug-in as it was. (The name
+    // is no plug-in name, so a left-over copy is never listed.)
+    std::filesystem::path copy = destination;
+    copy += L".new";
+    std::filesystem::remove(copy, error);
+    if (!std::filesystem::copy_file(path, copy, error)) {
+        std::filesystem::remove(copy, error);
         return InstallResult::CopyFailed;
+    }
+    std::filesystem::rename(copy, destination, error);
+    if (error) {
+        std::filesystem::remove(copy, error);
+        return InstallResult::CopyFailed;
+    }
     return InstallResult::Installed;
 }

@@ -33,8 +33,9 @@ public:
     // files once, at the first look-up; later files win over earlier ones.
     bool FindPluginFile(std::wstring_view serviceName, std::wstring& fileName);
 
-    // Copies a plug-in file into the folder (overwriting, creating the
-    // folder when needed) after checking that it is one.
+    // Copies a plug-in file into the folder (replacing one of the same
+    // name, creating the folder when needed) after checking that it is
+    // one. When the copy fails, an installed file stays as it was.
     InstallResult Install(const std::filesystem::path& path) const;
 
     // Whether a path names a plug-in file (extension ".dns", any case).

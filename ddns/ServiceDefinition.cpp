@@ -125,6 +125,10 @@ bool CServiceDefinition::Load(CInfFile& file, uint64_t programVersion)
     } else {
         const bool dynamicUsable = ReadScriptSection(file, L"Dynamic", wsDynamic);
         const bool staticUsable = ReadScriptSection(file, L"Static", wsStatic);
+        // A port out of range would be cut to another one: refused, not guessed.
+        for (const CWsServiceInformation* info : {&wsDynamic, &wsStatic})
+            if (info->port != 0 && !IsPort(info->port))
+                return Reject(Rejection::BadPort);
         usable = dynamicUsable || staticUsable;
     }
     if (!usable)

@@ -33,6 +33,7 @@ public:
         NoAccount,
         NoRequest,  // neither "Dynamic" nor "Static" is usable
         NoDomain,
+        BadPort,  // a TCP section's "Port" is not 1..65535
     };
 
     std::wstring name;
@@ -74,6 +75,9 @@ public:
     {
         return dynamic ? dynamicParameters : staticParameters;
     }
+
+    // Whether a TCP section's "Port" value names a port (0 is no port).
+    static bool IsPort(int value) { return value >= 1 && value <= 0xFFFF; }
 
     // The result of an answer pattern from its kind and code.
     static int ResponseResult(int kind, int code);

@@ -33,3 +33,12 @@ CWebTransfer::Handles CWebTransfer::GiveUp()
     m_abandoned = true;
     return std::move(m_handles);
 }
+
+void CWebTransfer::CloseHandles()
+{
+    Handles closing;
+    {
+        std::lock_guard lock(m_handleLock);
+        closing = std::move(m_handles);
+    }
+}

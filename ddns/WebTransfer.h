@@ -46,6 +46,8 @@ protected:
     // once the transfer is given up.
     HINTERNET SetConnection(HINTERNET handle);
     HINTERNET SetRequest(HINTERNET handle);
+    // Closes the handles kept so far (before the transfer opens others).
+    void CloseHandles();
 
 private:
     HINTERNET Keep(UniqueInternet& slot, HINTERNET handle);

@@ -18,6 +18,10 @@ CWsHost::~CWsHost()
 
 int CWsHost::DoUpdate()
 {
+    if (IsAlreadyPublished()) {
+        PostResult(item_rules::kUpToDate);
+        return 0;
+    }
     SetLastError(0);
     const CDdnsService* service = GetService();
     const IDdnsEnvironment* environment = GetEnvironment();
@@ -53,8 +57,12 @@ bool CWsHost::StartUpdate()
         std::lock_guard lock(m_replyLock);
         m_lastReply.clear();
     }
-    if (!IsCancelRequested())
+    // A new update forgets an earlier cancel, before its worker starts; a
+    // cancel of a queued update is kept.
+    if (!IsCancelRequested()) {
         m_cancelled = false;
+        m_socket.ResetCancel();
+    }
     return CHost::StartUpdate();
 }
 

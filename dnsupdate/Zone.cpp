@@ -54,6 +54,15 @@ void CZone::Cancel()
         m_client.Cancel();  // ends a pending connect, send or receive at once
 }
 
+bool CZone::StartUpdate()
+{
+    // A cancel left over from the last update must not end this one; one
+    // that came while it was queued must.
+    if (!IsCancelRequested())
+        m_client.ResetCancel();
+    return CData::StartUpdate();
+}
+
 DWORD CZone::FailureError() const
 {
     if (IsCancelRequested())

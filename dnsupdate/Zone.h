@@ -39,6 +39,7 @@ public:
     std::wstring GetDisplayName() const override { return m_zone; }
     void Cancel() override;
     int DoUpdate() override;
+    bool StartUpdate() override;
 
 
     const std::wstring& GetZone() const { return m_zone; }

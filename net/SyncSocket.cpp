@@ -60,7 +60,6 @@ bool CSyncSocket::Create(std::wstring_view localAddress)
         WSASetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
-    ResetEvent(m_cancelEvent.get());
 
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -212,6 +211,12 @@ void CSyncSocket::Cancel()
 {
     if (m_cancelEvent)
         SetEvent(m_cancelEvent.get());
+}
+
+void CSyncSocket::ResetCancel()
+{
+    if (m_cancelEvent)
+        ResetEvent(m_cancelEvent.get());
 }
 
 void CSyncSocket::Close()

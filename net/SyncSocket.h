@@ -22,7 +22,8 @@ public:
     CSyncSocket& operator=(const CSyncSocket&) = delete;
 
     // An overlapped IPv4 TCP socket bound to the dotted local address (any
-    // address when empty) and port 0. On failure nothing stays open.
+    // address when empty) and port 0. On failure nothing stays open. A
+    // Cancel that came before still ends the first wait.
     bool Create(std::wstring_view localAddress = {});
     // The time-out of connecting, sending and receiving. Fails with
     // WSAEBADF without a socket.
@@ -40,6 +41,10 @@ public:
 
     // Ends the current or next wait with ERROR_CANCELLED. Any thread.
     void Cancel();
+    // Forgets a Cancel left over from an earlier operation. Called by the
+    // thread that cancels, before it starts the worker of a new operation
+    // (were the worker to do it, a Cancel that came first would be lost).
+    void ResetCancel();
     // Closes the socket; when something sent has not been answered yet, the
     // connection is shut down gracefully first.
     void Close();
@@ -56,7 +61,7 @@ private:
 
     UniqueSocket m_socket;
     // Both events live as long as the object, so that Cancel from another
-    // thread never meets a closed handle; Create clears the cancel event.
+    // thread never meets a closed handle.
     UniqueWsaEvent m_networkEvent;
     UniqueKernelHandle m_cancelEvent;
     DWORD m_timeout = kDefaultTimeout;

@@ -90,6 +90,20 @@ TEST_F(DdnsItems, ServicesComeFromTheirPluginFiles)
     EXPECT_EQ(list->GetChild(0)->GetLiteralName(), L"Scripted");
 }
 
+TEST_F(DdnsItems, PluginWithAPortOutOfRangeIsRefusedAndLogged)
+{
+    environment.WritePlugin(L"far.dns", L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Far\n"
+                                        L"WebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\n"
+                                        L"[Dynamic]\nServer=127.0.0.1\nPort=1\nScript=HELLO<cr>,OK\n"
+                                        L"[Static]\nServer=127.0.0.1\nPort=65537\nScript=HELLO<cr>,OK\n"
+                                        L"[Domains]\n*owndomain=dynamic\n");
+    EXPECT_EQ(tree.List()->AddService(L"", L"far.dns"), nullptr);
+    ASSERT_EQ(tree.services.log.size(), 1u);
+    EXPECT_EQ(tree.services.log[0].level, CItemServices::LogLevel::Error);
+    EXPECT_EQ(tree.services.log[0].text, L"Plug-in 'far.dns' not loaded: the Port 65537 of its [Static] section is "
+                                         L"not between 1 and 65535. Correct the file or ask its author for a new one.");
+}
+
 TEST_F(DdnsItems, ListWithoutEnvironmentOrPluginsIsNotAvailable)
 {
     CDdnsServices bare(nullptr, nullptr);

@@ -17,6 +17,7 @@
 #include "ddns/HttpHost.h"
 #include "net/ProxySocket.h"
 #include "ddns/WsHost.h"
+#include "tests/ddns/FullListener.h"
 #include "tests/ddns/HostFixture.h"
 #include "tests/ddns/PeersFile.h"
 #include "util/Base64.h"
@@ -118,6 +119,18 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+
+    // Requests for the path the web server has answered (or given up) so far.
+    static int Requests(const std::string& path)
+    {
+        std::ifstream log(std::string(QX_WEB_PEERS_DIR) + "/access.log");
+        std::string line;
+        int count = 0;
+        while (std::getline(log, line))
+            count += line.find("\"GET " + path + " HTTP") != std::string::npos;
+        return count;
+    }
+    static std::string Unique(const std::string& path) { return path + "-" + std::to_string(GetCurrentProcessId()); }
 
     FakeEnvironment environment;
     DdnsTree tree{environment};
@@ -259,6 +272,56 @@ TEST_F(HostUpdate, ChallengeWithoutSignatureSendsNoUpdate)
     EXPECT_EQ(updates, 0);
 }
 
+TEST_F(HostUpdate, NameLookUpRunsOnTheWorkerAndSparesUnneededRequests)
+{
+    environment.resolveHostNames = true;
+    const std::string path = "/nic/echo-resolve-" + std::to_string(GetCurrentProcessId());
+    CHost* made = MakeHost(HttpPlugin(L"Resolving", Http(path), L"Authentication=0\n",
+                                      L"[Dynamic]\nResponse=good\n[Dynamic-Common]\nlast=%lastip\n"
+                                      L"[Domains]\n*owndomain=dynamic\n"),
+                           L"");
+    ASSERT_NE(made, nullptr);
+    made->SetDomain(L"localhost");  // a name that resolves here, to 127.0.0.1
+    made->NormalizeDomain();
+    ASSERT_EQ(made->GetDisplayName(), L"localhost");
+    ASSERT_TRUE(tree.profile->SaveIdentities());
+    // A loaded host looks its name up before its first update.
+    const auto loaded = [&] {
+        tree.Reload();
+        CDdnsService* service = tree.List()->FindService(L"Resolving");
+        return service ? static_cast<CHost*>(service->GetChild(0)->GetChild(0)) : nullptr;
+    };
+
+    // The name already points at the connection's address: the worker sends nothing.
+    CHost* host = loaded();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->IsResolvePending());
+    tree_test::FakeConnection loopback{L"LAN", false, L"127.0.0.1"};
+    tree.services.connections = {&loopback};
+    EXPECT_TRUE(host->BeginUpdate(loopback, false)) << "the user-interface thread does not look the name up";
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kUpToDate);
+    EXPECT_FALSE(host->IsResolvePending());
+    EXPECT_EQ(host->GetLastUpdatedAddress(), L"127.0.0.1");
+    EXPECT_EQ(host->GetResponseFilePath(), L"") << "no request was sent";
+
+    // Another address is sent, with the resolved one as the last published
+    // (by the next update too when the first one did not get through).
+    host = loaded();
+    ASSERT_NE(host, nullptr);
+    tree.services.connections = {&lan};
+    EXPECT_TRUE(host->BeginUpdate(lan, false));
+    host->Cancel();
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(host->GetStatus(), kCancelled);
+    EXPECT_FALSE(host->IsResolvePending());
+    EXPECT_TRUE(host->BeginUpdate(lan, false));
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kUpToDate);
+    EXPECT_EQ(ReadAnswer(host), "good " + path + "?last=127.0.0.1\n");
+    EXPECT_EQ(host->GetLastUpdatedAddress(), L"81.2.3.4");
+}
+
 TEST_F(HostUpdate, SlowAnswerTimesOut)
 {
     environment.timeoutSeconds = 1;
@@ -266,6 +329,53 @@ TEST_F(HostUpdate, SlowAnswerTimesOut)
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(Update(host), kTimedOut);
     EXPECT_EQ(host->GetLastError(), 12002u);
+}
+
+TEST_F(HostUpdate, RedirectsAreFollowedAFewTimes)
+{
+    CHost* moved = MakeHttpHost(Http("/nic/moved"));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(Update(moved), kUpToDate);
+    EXPECT_EQ(ReadAnswer(moved), "good /nic/echo/moved\n");
+
+    // A service that sends the request back to itself is given up.
+    const std::string loop = Unique("/nic/loop");
+    CHost* looping = MakeHttpHost(Http(loop));
+    ASSERT_NE(looping, nullptr);
+    EXPECT_EQ(Update(looping), kNotCompleted);
+    EXPECT_EQ(looping->GetLastError(), 12156u);  // ERROR_HTTP_REDIRECT_FAILED
+    EXPECT_EQ(Requests(loop), 6) << "the request and five redirects";
+}
+
+TEST_F(HostUpdate, TransferGivenUpSendsNoMoreRequests)
+{
+    environment.timeoutSeconds = 1;
+    // Each answer redirects to the same address after 0.4 s.
+    const std::string loop = Unique("/nic/slowloop");
+    CHost* host = MakeHttpHost(Http(loop));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Update(host), kTimedOut);
+    // The request under way at the time-out is the last one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const int sent = Requests(loop);
+    EXPECT_LE(sent, 4);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(Requests(loop), sent);
+}
+
+TEST_F(HostUpdate, TricklingAnswerIsNotReadPastTheTimeOut)
+{
+    environment.timeoutSeconds = 1;
+    // A byte every half second for 15 s.
+    const std::string path = Unique("/nic/trickle");
+    CHost* host = MakeHttpHost(Http(path));
+    ASSERT_NE(host, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Update(host), kTimedOut);
+    // The web server logs the request once the connection is gone.
+    while (Requests(path) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << "the answer was read on";
 }
 
 TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)
@@ -340,9 +450,12 @@ TEST_F(HostUpdate, AnswerFileStaysInTheCacheFolder)
 
 class ScriptHostUpdate : public HostUpdate {
 protected:
-    CHost* MakeScriptHost(const std::wstring& password)
+    // A host of a scripted service whose server is the fictional update
+    // server, or the given port.
+    CHost* MakeScriptHost(const std::wstring& password, std::string port = {})
     {
-        const std::string& port = m_tcp.at("update");
+        if (port.empty())
+            port = m_tcp.at("update");
         return MakeHost(L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Scripted" +
                             std::to_wstring(m_cases + 1) +
                             L"\nWebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\n"
@@ -371,6 +484,42 @@ TEST_F(ScriptHostUpdate, RefusedLoginEndsTheDialogue)
     static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
     EXPECT_EQ(Update(host), kNotCompleted);
     EXPECT_EQ(host->GetErrorText(), L"ERR bad login\r\n");
+}
+
+TEST_F(ScriptHostUpdate, CancelBeforeTheWorkerConnectsEndsTheUpdateAtOnce)
+{
+    FullListener listener;  // a connect to it waits until the time-out
+    ASSERT_NE(listener.Port(), 0);
+    environment.timeoutSeconds = 4;
+    CHost* host = MakeScriptHost(L"s3cret", std::to_string(listener.Port()));
+    ASSERT_NE(host, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host->BeginUpdate(lan, true));
+    host->Cancel();  // as a rule before the worker has made its socket
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(host->GetStatus(), kCancelled);
+    EXPECT_EQ(host->GetLastError(), 1223u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "not at the time-out";
+}
+
+TEST_F(ScriptHostUpdate, LateCancelDoesNotEndTheNextUpdate)
+{
+    CHost* host = MakeScriptHost(L"s3cret");
+    ASSERT_NE(host, nullptr);
+    static_cast<CDdnsAccount*>(host->GetParent())->SetLogin(L"alice");
+    ASSERT_TRUE(host->BeginUpdate(lan, true));
+    // The worker has reported but its result is not handled yet: the update
+    // still counts as running, and the cancel reaches the idle socket.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    MSG msg;
+    while (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && std::chrono::steady_clock::now() < end)
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    ASSERT_EQ(host->GetStatus(), kUpdating);
+    host->Cancel();
+    ASSERT_TRUE(WaitUntilIdle());
+
+    EXPECT_EQ(Update(host), kUpToDate);
+    EXPECT_EQ(host->GetLastError(), 0u);
 }
 
 // The same dialogue through danted, with the proxy set as the engine sets

@@ -84,6 +84,19 @@ TEST_F(PluginCatalogTest, Installs)
     Write("new.dns", "[Service]\r\nName=Newer\r\nAccount=http://new.test/\r\n");
     EXPECT_EQ(catalog.Install(m_root / "new.dns"), R::Installed);
     EXPECT_EQ(fs::file_size(m_root / "program" / "sub" / "new.dns"), fs::file_size(m_root / "new.dns"));
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(catalog.ListPluginFiles(names));
+    EXPECT_EQ(names, std::vector<std::wstring>{L"new.dns"}) << "nothing is left beside it";
+
+    // A copy that cannot be written keeps the installed plug-in (here the
+    // place beside it is taken by a folder).
+    const fs::path installed = m_root / "program" / "sub" / "new.dns";
+    const auto before = fs::file_size(installed);
+    fs::create_directories(m_root / "program" / "sub" / "new.dns.new" / "taken");
+    Write("new.dns", "[Service]\r\nName=Newest and longer\r\nAccount=http://new.test/\r\n");
+    EXPECT_EQ(catalog.Install(m_root / "new.dns"), R::CopyFailed);
+    ASSERT_TRUE(fs::exists(installed));
+    EXPECT_EQ(fs::file_size(installed), before);
 
     CPluginCatalog program(m_root / "program");
     EXPECT_EQ(program.Install(m_root / "program" / "alpha.dns"), R::AlreadyInstalled);

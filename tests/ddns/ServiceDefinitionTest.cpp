@@ -152,6 +152,7 @@ TEST(ServiceDefinition, RejectsIncompleteFiles)
     using R = CServiceDefinition::Rejection;
     const std::wstring web = L"WebSite=http://w.test/\n", account = L"Account=http://w.test/a\n";
     const std::wstring domains = L"[Domains]\nw.test=dynamic\n";
+    const std::wstring tcp = kHead + L"[Service]\nTransport=2\n[Dynamic]\nServer=s\nScript=a\n";
     struct Case {
         const char* name;
         std::wstring text;
@@ -170,6 +171,13 @@ TEST(ServiceDefinition, RejectsIncompleteFiles)
         {"NewerProgram", kHead + kHttpRequest + L"[Service]\nCompatibility=3.2.0.1\n", R::Incompatible},
         {"Accepted", kHead + kHttpRequest + L"[Service]\nCompatibility=3.2.0.0 beta\n", R::None},
         {"AcceptedWithoutVersion", kHead + kHttpRequest, R::None},
+        // A port is never cut to another one; 0 (no port) only makes the
+        // section unusable.
+        {"PortAboveRange", tcp + L"Port=70000\n", R::BadPort},
+        {"NegativePort", tcp + L"Port=-1\n", R::BadPort},
+        {"BadPortInAnUnusedSection", tcp + L"Port=1\n[Static]\nServer=s\nPort=65536\n", R::BadPort},
+        {"HighestPort", tcp + L"Port=65535\n", R::None},
+        {"NoPortInTheOtherSection", tcp + L"Port=1\n[Static]\nServer=s\nPort=0\nScript=a\n", R::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

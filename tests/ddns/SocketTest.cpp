@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/ddns/FullListener.h"
 #include "tests/ddns/PeersFile.h"
 
 namespace {
@@ -171,44 +172,14 @@ TEST_F(SocketTest, CancelEndsAWaitAtOnce)
     EXPECT_EQ(WSAGetLastError(), ERROR_CANCELLED);
     canceller.join();
 
-    // A cancel left over from an earlier run does not stop the next one.
+    // A cancel left over from an earlier run is forgotten when the next one
+    // starts.
     socket.Cancel();
+    socket.ResetCancel();
     ASSERT_TRUE(socket.Create());
     ASSERT_TRUE(socket.Connect(L"127.0.0.1", Port("echo")));
     ExpectEcho(socket);
 }
-
-// A listener whose queue is full and which never accepts: further
-// connections to it wait for ever (their SYNs are dropped).
-class FullListener {
-public:
-    FullListener()
-    {
-        m_listener.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int size = sizeof address;
-        if (bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            listen(m_listener.get(), 0) != 0 ||
-            getsockname(m_listener.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        // Fill the queue: connect until a connection no longer gets through.
-        for (int i = 0; i < 8; ++i) {
-            auto filler = std::make_unique<CSyncSocket>();
-            if (!filler->Create() || !filler->SetTimeout(300) || !filler->Connect(L"127.0.0.1", m_port))
-                break;
-            m_fillers.push_back(std::move(filler));
-        }
-    }
-    uint16_t Port() const { return m_port; }
-
-private:
-    UniqueSocket m_listener;
-    uint16_t m_port = 0;
-    std::vector<std::unique_ptr<CSyncSocket>> m_fillers;
-};
 
 TEST_F(SocketTest, ConnectTimesOutAndIsCancelled)
 {
@@ -231,6 +202,17 @@ TEST_F(SocketTest, ConnectTimesOutAndIsCancelled)
     EXPECT_FALSE(cancelled.Connect(L"127.0.0.1", listener.Port()));
     EXPECT_EQ(WSAGetLastError(), ERROR_CANCELLED);
     canceller.join();
+
+    // A cancel that comes before the socket is made (a worker that has not
+    // got that far yet) ends the connect at once, not after the time-out.
+    CSyncSocket early;
+    early.Cancel();
+    ASSERT_TRUE(early.Create());
+    ASSERT_TRUE(early.SetTimeout(4000));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(early.Connect(L"127.0.0.1", listener.Port()));
+    EXPECT_EQ(WSAGetLastError(), ERROR_CANCELLED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(SocketTest, CloseKeepsTheErrorAndMayRepeat)

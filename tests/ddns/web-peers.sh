@@ -4,7 +4,9 @@
 #   web-peers.sh stop DIR    stops it by the process id kept in DIR
 # One nginx answers over HTTP and over HTTPS (a self-signed certificate for
 # "localhost") as a fictional update service: fixed answers, HTTP statuses,
-# a slow answer, meta-tag answers, a challenge and Basic authentication;
+# a slow answer, meta-tag answers, a challenge and Basic authentication,
+# redirects (one that leads on, one to itself at once, one to itself after
+# 0.4 s), an answer that trickles in a byte every half second for 15 s;
 # and an answer after 20 ms for bench/ddns-pass.sh.
 # A socat peer answers with the status 408, which nginx does not send.
 set -euo pipefail
@@ -21,7 +23,6 @@ case $cmd in
 start)
   "$0" stop "$dir" || true
   mkdir -p "$dir/tmp"
-  chmod 755 "$dir" "$dir/tmp"
   http_port=$(free_port); https_port=$(free_port); timeout_port=$(free_port)
   # nginx closes a 408 without an answer.
   printf 'HTTP/1.1 408 Request Timeout\r\nContent-Length: 7\r\nConnection: close\r\n\r\ntimeout' >"$dir/timeout.http"
@@ -30,10 +31,18 @@ start)
     -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" \
     -keyout "$dir/key.pem" -out "$dir/cert.pem" >/dev/null 2>&1
   printf '%s:%s\n' "$user" "$(openssl passwd -apr1 "$password")" >"$dir/htpasswd"
-  chmod 644 "$dir/htpasswd" "$dir/key.pem" "$dir/cert.pem"
 
+  trickle=""
+  for _ in $(seq 30); do trickle+="echo_sleep 0.5; echo -n x; echo_flush; "; done
+
+  # The workers read the password file and write temporary files in $dir,
+  # which may lie below a folder that only its owner may enter (a home
+  # folder of mode 0700): they run as the user who starts the peers, not
+  # as nginx's default "nobody". (Without root, nginx ignores the line
+  # with a warning: the workers are that user anyway.)
   cat >"$dir/nginx.conf" <<CONF
 load_module /usr/lib/nginx/modules/ngx_http_echo_module.so;
+user $(id -un) $(id -gn);
 daemon off;
 pid $dir/nginx.real.pid;
 error_log $dir/error.log;
@@ -73,6 +82,10 @@ http {
     location /nic/meta { echo '<html><head><meta name="status" content="good 1.2.3.4"></head><body>nochg</body></html>'; }
     location /nic/nometa { echo '<html><head><title>good</title></head></html>'; }
     location /nic/challenge { echo \$challenge_answer; }
+    location /nic/moved { absolute_redirect off; return 302 /nic/echo/moved; }
+    location /nic/loop { return 302 \$uri; }
+    location /nic/slowloop { echo_status 302; add_header Location \$uri always; echo_sleep 0.4; echo moved; }
+    location /nic/trickle { $trickle}
     location /nic/nosign { echo '<html><head><meta name="salt" content="s4lt"><meta name="time" content="1"></head></html>'; }
   }
 }

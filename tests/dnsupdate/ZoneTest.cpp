@@ -259,6 +259,27 @@ TEST_F(Zone, CancelEndsAWaitingReceiveAtOnce)
     EXPECT_EQ(zone->GetStatistics().attempts, 0u) << "a cancelled update is not counted";
 }
 
+TEST_F(Zone, LateCancelDoesNotEndTheNextUpdate)
+{
+    FakeDnsServer server(FakeDnsServer::Mode::Silent);
+    CZone* zone = AddZone(AddAccount(L"ns1", L"127.0.0.1", server.Port()), L"example.org", L"web");
+    zone->GetUpdateClient().SetWaitTimeout(300);
+    ASSERT_TRUE(zone->BeginUpdate(m_lan, true));
+    // The worker has reported but its result is not handled yet: the update
+    // still counts as running, and the cancel reaches the idle client.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    MSG msg;
+    while (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && std::chrono::steady_clock::now() < end)
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    ASSERT_EQ(zone->GetStatus(), kUpdating);
+    zone->Cancel();
+    ASSERT_TRUE(WaitForEnd(zone));
+
+    ASSERT_TRUE(Update(zone));
+    EXPECT_EQ(server.Requests(), 2);
+    EXPECT_EQ(zone->GetLastError(), static_cast<DWORD>(WSAETIMEDOUT)) << "the new update ran until its time-out";
+}
+
 TEST_F(Zone, ConnectionFailures)
 {
     FakeDnsServer server(FakeDnsServer::Mode::Echo);
