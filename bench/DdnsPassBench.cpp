@@ -181,7 +181,7 @@ double RunPass(const std::vector<CHost*>& hosts, BenchConnection& connection)
     for (CHost* host : hosts) {
         if (host->GetStatus() != item_rules::kUpToDate) {
             std::fwprintf(stderr, L"%ls: status %d (%ls), error %lu\n", host->GetDisplayName().c_str(),
-                          host->GetStatus(), host->GetStatusText().c_str(), host->GetLastError());
+                          host->GetStatus(), host->GetStatusText().c_str(), host->GetUpdateError());
             allGood = false;
         }
     }

@@ -334,7 +334,7 @@ void CData::RunWorker()
         // worker that had posted its result already has been answered.
         m_workerException = std::current_exception();
         if (!m_resultPosted.load()) {
-            SetLastError(kInternalError);
+            SetUpdateError(kInternalError);
             PostResult(kUpdateFailed);
         }
     }

@@ -109,7 +109,7 @@ public:
 
     // ---- Fields ----
     int GetStatus() const { return m_status.load(); }
-    DWORD GetLastError() const { return m_lastError.load(); }
+    DWORD GetUpdateError() const { return m_lastError.load(); }
     bool IsCancelRequested() const { return m_cancelRequested.load(); }
     bool IsIgnored() const { return m_ignored; }
     void SetIgnored(bool ignored) { m_ignored = ignored; }
@@ -138,7 +138,7 @@ protected:
     // The fields every kind of data item keeps; kinds list theirs after.
     void ListFields(IFieldWalker& fields) override;
     // For the worker: its error.
-    void SetLastError(DWORD error) { m_lastError.store(error); }
+    void SetUpdateError(DWORD error) { m_lastError.store(error); }
     // Cancels a running update and waits for its worker. Kinds whose worker
     // uses their own members call it first in their destructors, while
     // those members still exist; CData's destructor calls it again.

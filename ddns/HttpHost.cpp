@@ -59,17 +59,17 @@ bool CHttpHost::SendRequest(const std::wstring& url, const std::wstring& display
     DebugLine(L"REQ", display);
     m_httpStatus = 0;
     if (IsCancelRequested()) {
-        SetLastError(ERROR_CANCELLED);
+        SetUpdateError(ERROR_CANCELLED);
         return false;
     }
     const IDdnsEnvironment* environment = GetEnvironment();
     const bool ignoreCertificates = environment && environment->IgnoreInvalidCertificates();
     if (!m_request.Send(url, headers, CQxHttpWebRequest::kUpdateFlags, true, ignoreCertificates)) {
-        SetLastError(m_request.GetLastError());
+        SetUpdateError(m_request.GetLastError());
         return false;
     }
     if (IsCancelRequested()) {
-        SetLastError(ERROR_CANCELLED);
+        SetUpdateError(ERROR_CANCELLED);
         return false;
     }
     m_httpStatus = m_request.GetStatusCode();
@@ -78,7 +78,7 @@ bool CHttpHost::SendRequest(const std::wstring& url, const std::wstring& display
 
 int CHttpHost::ResultFromTransport() const
 {
-    return http_answer::ResultFromTransport(GetLastError(), m_httpStatus);
+    return http_answer::ResultFromTransport(GetUpdateError(), m_httpStatus);
 }
 
 int CHttpHost::DoUpdate()
@@ -90,11 +90,11 @@ int CHttpHost::DoUpdate()
     }
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int result = 0;
-    SetLastError(0);
+    SetUpdateError(0);
     CDdnsService* service = GetService();
     IDdnsEnvironment* environment = GetEnvironment();
     if (!service || !environment) {
-        SetLastError(ERROR_INVALID_FUNCTION);
+        SetUpdateError(ERROR_INVALID_FUNCTION);
         PostResult(item_rules::kNotCompleted);
         if (SUCCEEDED(com))
             CoUninitialize();
@@ -107,7 +107,7 @@ int CHttpHost::DoUpdate()
     [&] {
         if (!m_request.Open(environment->GetUserAgent(), environment->GetTimeoutSeconds() * 1000,
                             environment->UseSystemProxy())) {
-            SetLastError(m_request.GetLastError());
+            SetUpdateError(m_request.GetLastError());
             return;
         }
         std::wstring headers;
@@ -228,7 +228,7 @@ std::wstring CHttpHost::GetErrorText() const
     std::wstring text;
     if (m_httpStatus != 0)
         text = FormatText(L"[%d] ", m_httpStatus);
-    const DWORD error = GetLastError();
+    const DWORD error = GetUpdateError();
     std::wstring message;
     if (error >= INTERNET_ERROR_BASE && error <= INTERNET_ERROR_LAST)
         message = FormatMessageText(GetModuleHandleW(L"wininet.dll"), error);

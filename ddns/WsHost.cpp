@@ -22,11 +22,11 @@ int CWsHost::DoUpdate()
         PostResult(item_rules::kUpToDate);
         return 0;
     }
-    SetLastError(0);
+    SetUpdateError(0);
     const CDdnsService* service = GetService();
     const IDdnsEnvironment* environment = GetEnvironment();
     if (!service || !environment) {
-        SetLastError(ERROR_INVALID_FUNCTION);
+        SetUpdateError(ERROR_INVALID_FUNCTION);
         PostResult(item_rules::kNotCompleted);
         return 0;
     }
@@ -37,7 +37,7 @@ int CWsHost::DoUpdate()
         std::lock_guard lock(m_replyLock);
         m_lastReply = update.GetLastReply();
     }
-    SetLastError(update.GetLastError());
+    SetUpdateError(update.GetLastError());
     PostResult(result);
     return 0;
 }

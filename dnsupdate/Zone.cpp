@@ -39,7 +39,7 @@ const CDnsAccount* CZone::GetDnsAccount() const
 
 std::wstring CZone::GetErrorText() const
 {
-    const DWORD error = GetLastError();
+    const DWORD error = GetUpdateError();
     if (error > kResponseCodeBase && error <= kLastResponseCodeError)
         return GetDnsResponseText(static_cast<int>(error - kResponseCodeBase));
     if (error == CDnsUpdate::kErrorKeyExchangeMismatch)
@@ -80,26 +80,26 @@ int CZone::DoUpdate()
     // A mistyped alternate or offline address is never sent.
     const std::optional<uint32_t> address = zone_update::ParseAddress(GetNewAddress());
     if (!address) {
-        SetLastError(ERROR_INVALID_DATA);
+        SetUpdateError(ERROR_INVALID_DATA);
         PostResult(kInvalidAddress);
         return 0;
     }
     if (!account || account->GetPort() == 0 || account->GetPort() > 0xFFFF) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetUpdateError(ERROR_INVALID_PARAMETER);
         PostResult(kConnectionFailed);
         return 0;
     }
 
     m_client.SetSecurity(account->GetMethod(), account->GetLogin(), account->GetPassword());
     if (!m_client.Connect(account->GetServer(), static_cast<uint16_t>(account->GetPort()))) {
-        SetLastError(IsCancelRequested() ? ERROR_CANCELLED : m_client.GetError());
+        SetUpdateError(IsCancelRequested() ? ERROR_CANCELLED : m_client.GetError());
         m_client.Close();
         PostResult(IsCancelRequested() ? kCancelled : kConnectionFailed);
         return 0;
     }
     if (IsCancelRequested()) {
         m_client.Close();
-        SetLastError(ERROR_CANCELLED);
+        SetUpdateError(ERROR_CANCELLED);
         PostResult(kCancelled);
         return 0;
     }
@@ -107,9 +107,9 @@ int CZone::DoUpdate()
     const bool updated = m_client.UpdateZone(m_zone, m_hostNames, m_updateZone, *address, m_ttl);
     int result = kUpToDate;
     if (updated) {
-        SetLastError(0);
+        SetUpdateError(0);
     } else {
-        SetLastError(FailureError());
+        SetUpdateError(FailureError());
         result = IsCancelRequested() ? kCancelled : kUpdateFailed;
     }
     m_client.Close();

@@ -647,7 +647,7 @@ TEST_F(EngineTest, SuspendCancelsRunningAndQueuedUpdatesAndWaitsForThem)
     EXPECT_EQ(engine->GetUpdateQueue().GetQueuedCount(), 0u);
     for (tree_test::ScriptedData* item : items) {
         EXPECT_EQ(item->GetStatus(), 23) << item->GetLiteralName();
-        EXPECT_EQ(item->GetLastError(), 1223u) << item->GetLiteralName();
+        EXPECT_EQ(item->GetUpdateError(), 1223u) << item->GetLiteralName();
     }
     EXPECT_EQ(items[5]->runs.load(), 0);   // the queued one never started
     engine->Resume();
@@ -677,7 +677,7 @@ TEST_F(EngineTest, AResultThatCannotBePostedIsFinishedOnTheTick)
     }
     ASSERT_EQ(engine->GetUpdateQueue().GetRunningCount(), 0u) << "the update would count as running for ever";
     EXPECT_EQ(item->GetStatus(), 22);
-    EXPECT_EQ(item->GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(item->GetUpdateError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     const std::wstring log = ReadLog();
     EXPECT_NE(log.find(L"'host.zone': the result of the update could not be passed on"), std::wstring::npos)
         << testing::PrintToString(log);

@@ -428,7 +428,7 @@ TEST_F(UpdateCycleTest, ExitAskedForDuringANestedWaitEndsTheProgramOnceTheHandle
     window.Post(MainWindow::kMsgExitCommand);
     ASSERT_TRUE(services.PumpUntil([&] { return engine.IsExiting(); }));
     EXPECT_EQ(connections->GetCount(), 0u);
-    EXPECT_EQ(item->GetLastError(), 1223u);   // cancelled, so the wait ended at once
+    EXPECT_EQ(item->GetUpdateError(), 1223u);   // cancelled, so the wait ended at once
     EXPECT_EQ(item->runs.load(), 1);
     // The guarded connection checks, as it goes, that none of its methods ran.
 }
@@ -454,7 +454,7 @@ TEST_F(UpdateCycleTest, HangUpAndExitCancelsTheUpdatesHangsUpAndExits)
 
     window.Post(kMsgHangUpAndExit);
     ASSERT_TRUE(services.PumpUntil([&] { return engine.IsExiting(); }));
-    EXPECT_EQ(item->GetLastError(), 1223u);
+    EXPECT_EQ(item->GetUpdateError(), 1223u);
     EXPECT_EQ(item->runs.load(), 1);
     EXPECT_EQ(connections->GetCount(), 0u);
     // Cancelled: no completion or failure sound, but the disconnection's.
@@ -572,7 +572,7 @@ TEST_F(UpdateCycleTest, SuspendStartsNothingWhileItWaitsForTheRunningUpdates)
     PumpFor(300);
     EXPECT_EQ(item->runs.load(), 1);
     EXPECT_EQ(connections->GetPendingCount(), 0);
-    EXPECT_EQ(item->GetLastError(), 1223u);
+    EXPECT_EQ(item->GetUpdateError(), 1223u);
 
     // The new address is published once the engine runs again.
     engine.Resume();

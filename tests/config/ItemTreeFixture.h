@@ -84,13 +84,13 @@ public:
         }
         // A run that was cancelled reports what the transports report then.
         if (IsCancelRequested()) {
-            SetLastError(kCancelledError);
+            SetUpdateError(kCancelledError);
             PostResult(item_rules::kCancelled);
             return 0;
         }
         if (failure == Failure::ThrowBeforePosting)
             throw std::runtime_error("scripted failure");
-        SetLastError(error.load());
+        SetUpdateError(error.load());
         PostResult(result.load());
         if (failure == Failure::ThrowAfterPosting)
             throw std::runtime_error("scripted failure");

@@ -133,7 +133,7 @@ TEST_F(ItemUpdate, WorkerThatEndsAtOnceKeepsItsError)
     ASSERT_TRUE(item->BeginUpdate(m_lan, false)) << "the update started";
     ASSERT_TRUE(WaitForIdle());
     EXPECT_EQ(item->GetStatus(), kConnectionFailed);
-    EXPECT_EQ(item->GetLastError(), 10061u);
+    EXPECT_EQ(item->GetUpdateError(), 10061u);
     EXPECT_EQ(CRegistry::ReadNumber(KeyOf(item), L"LastError", 0), 10061u);
 }
 
@@ -164,7 +164,7 @@ TEST_F(ItemUpdate, ResultsAreRecordedAndStoredAtOnce)
         EXPECT_EQ(item->GetStatus(), c.status);
         EXPECT_EQ(item->IsOnHold(), c.hold);
         EXPECT_EQ(m_lan.IsFailed(item), c.failed);
-        EXPECT_EQ(item->GetLastError(), c.error);
+        EXPECT_EQ(item->GetUpdateError(), c.error);
         EXPECT_EQ(CRegistry::ReadNumber(KeyOf(item), L"LastError", 99), c.error);
         const bool succeeded = c.status == kUpToDate;
         EXPECT_EQ(CRegistry::ReadString(KeyOf(item), L"LastUpdatedIP", L"none"), succeeded ? L"81.2.3.4" : L"none");
@@ -232,7 +232,7 @@ TEST_F(ItemUpdate, CancelledWhileQueuedNeverRunsAndCountsNothing)
     ASSERT_TRUE(m_services.queue.IsQueued(queued));
     queued->Cancel();
     EXPECT_EQ(queued->GetStatus(), kCancelled);
-    EXPECT_EQ(queued->GetLastError(), 1223u);
+    EXPECT_EQ(queued->GetUpdateError(), 1223u);
 
     items[0]->Open();
     ASSERT_TRUE(m_services.PumpUntil([&] { return m_lan.done >= 2; }));
@@ -394,7 +394,7 @@ TEST_F(ItemUpdate, AnExceptionInAWorkerFailsTheItemInsteadOfEndingTheProgram)
         ASSERT_TRUE(item->BeginUpdate(m_lan, false));
         ASSERT_TRUE(WaitForIdle());
         EXPECT_EQ(item->GetStatus(), c.status);
-        EXPECT_EQ(item->GetLastError(), c.error);
+        EXPECT_EQ(item->GetUpdateError(), c.error);
         EXPECT_EQ(CRegistry::ReadNumber(KeyOf(item), L"LastError", 99), c.error);
         EXPECT_EQ(m_lan.IsFailed(item), c.status != kUpToDate);
         ASSERT_GE(m_services.log.size(), 2u);
@@ -427,7 +427,7 @@ TEST_F(ItemUpdate, AResultThatCannotBePostedFailsTheItemAndFreesItsPlace)
     }));
     m_services.failPosts = false;
     EXPECT_EQ(items[0]->GetStatus(), kUpdateFailed);
-    EXPECT_EQ(items[0]->GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+    EXPECT_EQ(items[0]->GetUpdateError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
     EXPECT_EQ(CRegistry::ReadNumber(KeyOf(items[0]), L"LastError", 0), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
     EXPECT_TRUE(m_lan.IsFailed(items[0]));
     ASSERT_FALSE(m_services.log.empty());
@@ -465,6 +465,6 @@ TEST_F(ItemUpdate, AWorkerThatEndsAtOnceKeepsItsResult)
         EXPECT_TRUE(item->BeginUpdate(m_lan, true));
         ASSERT_TRUE(WaitForIdle());
         EXPECT_EQ(item->GetStatus(), kServerFailure);
-        EXPECT_EQ(item->GetLastError(), 12029u);
+        EXPECT_EQ(item->GetUpdateError(), 12029u);
     }
 }

@@ -162,7 +162,7 @@ TEST_F(ProfileTest, RegistryConfigurationLoadsWithEveryValueAndSavesBackTheSame)
     EXPECT_EQ(zone->GetStatistics().attempts, 12u);
     EXPECT_EQ(zone->GetStatistics().successes, 10u);
     EXPECT_TRUE(zone->IsIgnored());
-    EXPECT_EQ(zone->GetLastError(), 12029u);
+    EXPECT_EQ(zone->GetUpdateError(), 12029u);
     EXPECT_EQ(zone->GetLastUpdateTime().wMinute, 11);
     EXPECT_EQ(zone->GetStatisticsStart().wDay, 2);
     EXPECT_FLOAT_EQ(zone->GetAvailability(), 1000.0f / 12.0f);

@@ -147,7 +147,7 @@ TEST_F(HostUpdate, RequestCarriesEncodedValuesAndTheAnswerIsKept)
                                L"[Dynamic-Common]\nhost=%dnsname\nip=%ipaddr\nnote=\"a b&c\",string\nsystem=x&y\n");
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(Update(host), kUpToDate);
-    EXPECT_EQ(host->GetLastError(), 0u);
+    EXPECT_EQ(host->GetUpdateError(), 0u);
     EXPECT_EQ(host->GetLastUpdatedAddress(), L"81.2.3.4");
     EXPECT_EQ(host->GetStatistics().attempts, 1u);
     EXPECT_EQ(host->GetStatistics().successes, 1u);
@@ -328,7 +328,7 @@ TEST_F(HostUpdate, SlowAnswerTimesOut)
     CHost* host = MakeHttpHost(Http("/nic/slow"));
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(Update(host), kTimedOut);
-    EXPECT_EQ(host->GetLastError(), 12002u);
+    EXPECT_EQ(host->GetUpdateError(), 12002u);
 }
 
 TEST_F(HostUpdate, RedirectsAreFollowedAFewTimes)
@@ -343,7 +343,7 @@ TEST_F(HostUpdate, RedirectsAreFollowedAFewTimes)
     CHost* looping = MakeHttpHost(Http(loop));
     ASSERT_NE(looping, nullptr);
     EXPECT_EQ(Update(looping), kNotCompleted);
-    EXPECT_EQ(looping->GetLastError(), 12156u);  // ERROR_HTTP_REDIRECT_FAILED
+    EXPECT_EQ(looping->GetUpdateError(), 12156u);  // ERROR_HTTP_REDIRECT_FAILED
     EXPECT_EQ(Requests(loop), 6) << "the request and five redirects";
 }
 
@@ -387,7 +387,7 @@ TEST_F(HostUpdate, CancelEndsTheWaitAtOnce)
     EXPECT_EQ(host->GetStatus(), kCancelled);
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(host->GetStatus(), kCancelled);
-    EXPECT_EQ(host->GetLastError(), 1223u);
+    EXPECT_EQ(host->GetUpdateError(), 1223u);
     EXPECT_EQ(host->GetStatistics().attempts, 0u);
 
     // The worker was done before the server answered (nginx logs a request
@@ -405,7 +405,7 @@ TEST_F(HostUpdate, ProgramWideCancelEndsEveryTransfer)
     environment.SignalCancel();
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(host->GetStatus(), kCancelled);
-    EXPECT_EQ(host->GetLastError(), 1223u);
+    EXPECT_EQ(host->GetUpdateError(), 1223u);
 }
 
 TEST_F(HostUpdate, DeletingAHostDuringItsTransferWaitsForIt)
@@ -425,8 +425,8 @@ TEST_F(HostUpdate, CertificatesAreCheckedUnlessTheOptionSaysOtherwise)
     CHost* strict = MakeHttpHost(url);
     ASSERT_NE(strict, nullptr);
     EXPECT_TRUE(IsFailure(Update(strict)));
-    EXPECT_GE(strict->GetLastError(), 12037u);
-    EXPECT_LE(strict->GetLastError(), 12170u);
+    EXPECT_GE(strict->GetUpdateError(), 12037u);
+    EXPECT_LE(strict->GetUpdateError(), 12170u);
 
     environment.ignoreInvalidCert = true;
     CHost* lenient = MakeHttpHost(url);
@@ -498,7 +498,7 @@ TEST_F(ScriptHostUpdate, CancelBeforeTheWorkerConnectsEndsTheUpdateAtOnce)
     host->Cancel();  // as a rule before the worker has made its socket
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(host->GetStatus(), kCancelled);
-    EXPECT_EQ(host->GetLastError(), 1223u);
+    EXPECT_EQ(host->GetUpdateError(), 1223u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "not at the time-out";
 }
 
@@ -519,7 +519,7 @@ TEST_F(ScriptHostUpdate, LateCancelDoesNotEndTheNextUpdate)
     ASSERT_TRUE(WaitUntilIdle());
 
     EXPECT_EQ(Update(host), kUpToDate);
-    EXPECT_EQ(host->GetLastError(), 0u);
+    EXPECT_EQ(host->GetUpdateError(), 0u);
 }
 
 // The same dialogue through danted, with the proxy set as the engine sets
@@ -588,7 +588,7 @@ TEST_F(ProxiedScriptHostUpdate, DialogueThroughTheProxy)
         ASSERT_NE(host, nullptr);
         const int before = ProxiedConnections();
         EXPECT_EQ(Update(host), kUpToDate);
-        EXPECT_EQ(host->GetLastError(), 0u);
+        EXPECT_EQ(host->GetUpdateError(), 0u);
         EXPECT_EQ(static_cast<CWsHost*>(host)->GetLastReply(), L"good home 81.2.3.4\r\n");
         EXPECT_EQ(ProxiedConnections(), before + 1) << "the dialogue went through danted";
     }
@@ -612,7 +612,7 @@ TEST_F(ProxiedScriptHostUpdate, RefusingProxyFailsTheConnection)
         ASSERT_NE(host, nullptr);
         EXPECT_EQ(Update(host), kConnectionFailed);
         EXPECT_FALSE(host->IsOnHold());
-        EXPECT_EQ(host->GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(host->GetUpdateError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(host->GetStatusText(), L"Connection failed");
         // No reply came: the status sheet shows the system's text.
         const std::wstring error = host->GetErrorText();

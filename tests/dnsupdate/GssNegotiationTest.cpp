@@ -366,7 +366,7 @@ TEST_F(GssNegotiation, ZoneNamesTheFailure)
 
         ASSERT_TRUE(Update(zone));
         EXPECT_EQ(zone->GetStatus(), kUpdateFailed);
-        EXPECT_EQ(zone->GetLastError(), cases[i].error);
+        EXPECT_EQ(zone->GetUpdateError(), cases[i].error);
         EXPECT_EQ(zone->GetErrorText().rfind(cases[i].text, 0), 0u) << utf::ToUtf8(zone->GetErrorText());
     }
 }

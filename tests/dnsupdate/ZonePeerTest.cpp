@@ -107,7 +107,7 @@ TEST_F(ZonePeer, TsigUpdateSetsTheRecordsAsNsupdateDoes)
     CZone* zone = AddZone(account, L"example.test", L"tsig-a; tsig-b", false, 600);
     m_lan.address = L"198.51.100.21";
     ExpectSameAsNsUpdate(zone, {"tsig-a.example.test", "tsig-b.example.test"}, "198.51.100.21", 600);
-    EXPECT_EQ(zone->GetLastError(), 0u);
+    EXPECT_EQ(zone->GetUpdateError(), 0u);
     EXPECT_EQ(zone->GetLastUpdatedAddress(), L"198.51.100.21");
     EXPECT_EQ(zone->GetStatistics().attempts, 1u);
     EXPECT_EQ(zone->GetStatistics().successes, 1u);
@@ -175,7 +175,7 @@ TEST_F(ZonePeer, ServerRefusalsFailWithTheirCode)
         CZone* zone = AddZone(account, L"example.test", L"refused", false, 300);
         ASSERT_TRUE(Update(zone));
         EXPECT_EQ(zone->GetStatus(), kUpdateFailed);
-        EXPECT_EQ(zone->GetLastError(), c.error);
+        EXPECT_EQ(zone->GetUpdateError(), c.error);
         EXPECT_NE(zone->GetErrorText().find(c.text), std::wstring::npos) << utf::ToUtf8(zone->GetErrorText());
         EXPECT_EQ(zone->GetStatistics().successes, 0u);
         EXPECT_TRUE(m_lan.IsFailed(zone));
@@ -194,7 +194,7 @@ TEST_F(ZonePeer, GssTsigUpdateWithTheUsersTicket)
     m_lan.address = L"198.51.100.24";
     ASSERT_TRUE(Update(zone));
     EXPECT_EQ(zone->GetStatus(), kUpToDate) << utf::ToUtf8(zone->GetErrorText());
-    EXPECT_EQ(zone->GetLastError(), 0u);
+    EXPECT_EQ(zone->GetUpdateError(), 0u);
     EXPECT_EQ(zone->GetUpdateClient().GetDomain(), L"gss.test");
     EXPECT_EQ(DigAddresses("gss-host.gss.test"), "198.51.100.24\n");
     EXPECT_EQ(DigAddresses("gss.test"), "198.51.100.24\n");
@@ -203,5 +203,5 @@ TEST_F(ZonePeer, GssTsigUpdateWithTheUsersTicket)
     CZone* other = AddZone(AddAccount(L"nodc", L"127.0.0.1@open.test", m_peers.port, 2), L"gss.test", L"x");
     ASSERT_TRUE(Update(other));
     EXPECT_EQ(other->GetStatus(), kUpdateFailed);
-    EXPECT_EQ(other->GetLastError(), 9501u);
+    EXPECT_EQ(other->GetUpdateError(), 9501u);
 }

@@ -201,7 +201,7 @@ TEST_F(Zone, AnAddressThatIsNotOneIsNeverSent)
         zone->GetAddressSettings().alternateAddress = text;
         ASSERT_TRUE(Update(zone));
         EXPECT_EQ(zone->GetStatus(), kInvalidAddress) << utf::ToUtf8(text);
-        EXPECT_NE(zone->GetLastError(), 0u);
+        EXPECT_NE(zone->GetUpdateError(), 0u);
     }
     EXPECT_EQ(server.Connections(), 0);
     EXPECT_EQ(zone->GetLastUpdatedAddress(), L"0.0.0.0");
@@ -216,7 +216,7 @@ TEST_F(Zone, OnlyTheAnswerToTheRequestIsAccepted)
         ASSERT_TRUE(Update(zone));
         EXPECT_EQ(server.Requests(), 1);
         EXPECT_EQ(zone->GetStatus(), kUpdateFailed);
-        EXPECT_EQ(zone->GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+        EXPECT_EQ(zone->GetUpdateError(), static_cast<DWORD>(ERROR_INVALID_DATA));
         EXPECT_EQ(zone->GetLastUpdatedAddress(), L"0.0.0.0");
     }
 }
@@ -227,7 +227,7 @@ TEST_F(Zone, AReplyCutShortFails)
     CZone* zone = AddZone(AddAccount(L"ns1", L"127.0.0.1", server.Port()), L"example.org", L"web");
     ASSERT_TRUE(Update(zone));
     EXPECT_EQ(zone->GetStatus(), kUpdateFailed);
-    EXPECT_NE(zone->GetLastError(), 0u);
+    EXPECT_NE(zone->GetUpdateError(), 0u);
 }
 
 TEST_F(Zone, AServerThatNeverAnswersTimesOut)
@@ -238,7 +238,7 @@ TEST_F(Zone, AServerThatNeverAnswersTimesOut)
     ASSERT_TRUE(Update(zone));
     EXPECT_EQ(server.Requests(), 1);
     EXPECT_EQ(zone->GetStatus(), kUpdateFailed);
-    EXPECT_EQ(zone->GetLastError(), static_cast<DWORD>(WSAETIMEDOUT));
+    EXPECT_EQ(zone->GetUpdateError(), static_cast<DWORD>(WSAETIMEDOUT));
     EXPECT_EQ(zone->GetStatistics().attempts, 1u);
     EXPECT_EQ(zone->GetStatistics().successes, 0u);
     EXPECT_TRUE(m_lan.IsFailed(zone));
@@ -255,7 +255,7 @@ TEST_F(Zone, CancelEndsAWaitingReceiveAtOnce)
     ASSERT_TRUE(WaitForEnd(zone));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "not the 10 s time-out";
     EXPECT_EQ(zone->GetStatus(), kCancelled);
-    EXPECT_EQ(zone->GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
+    EXPECT_EQ(zone->GetUpdateError(), static_cast<DWORD>(ERROR_CANCELLED));
     EXPECT_EQ(zone->GetStatistics().attempts, 0u) << "a cancelled update is not counted";
 }
 
@@ -277,7 +277,7 @@ TEST_F(Zone, LateCancelDoesNotEndTheNextUpdate)
 
     ASSERT_TRUE(Update(zone));
     EXPECT_EQ(server.Requests(), 2);
-    EXPECT_EQ(zone->GetLastError(), static_cast<DWORD>(WSAETIMEDOUT)) << "the new update ran until its time-out";
+    EXPECT_EQ(zone->GetUpdateError(), static_cast<DWORD>(WSAETIMEDOUT)) << "the new update ran until its time-out";
 }
 
 TEST_F(Zone, ConnectionFailures)
@@ -302,9 +302,9 @@ TEST_F(Zone, ConnectionFailures)
         ASSERT_TRUE(Update(zone));
         EXPECT_EQ(zone->GetStatus(), kConnectionFailed);
         if (c.error != 0) {
-            EXPECT_EQ(zone->GetLastError(), c.error);
+            EXPECT_EQ(zone->GetUpdateError(), c.error);
         } else {
-            EXPECT_NE(zone->GetLastError(), 0u);
+            EXPECT_NE(zone->GetUpdateError(), 0u);
         }
     }
     EXPECT_EQ(server.Connections(), 0);
