@@ -60,6 +60,11 @@ bool CEngineDdnsEnvironment::ResolveHostNames() const
     return m_engine.GetOptions().resolveHostNames != 0;
 }
 
+ProxySettings CEngineDdnsEnvironment::GetProxySettings() const
+{
+    return m_engine.GetOptions().GetProxySettings();
+}
+
 HANDLE CEngineDdnsEnvironment::GetCancelEvent() const
 {
     return m_engine.GetStopEvent();

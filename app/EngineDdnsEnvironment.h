@@ -22,6 +22,7 @@ public:
     bool IgnoreInvalidCertificates() const override;
     bool UseSystemProxy() const override;
     bool ResolveHostNames() const override;
+    ProxySettings GetProxySettings() const override;
     HANDLE GetCancelEvent() const override;
     std::wstring GetUptimeText() const override;
     std::wstring GetConnectionUserName(std::wstring_view connection) const override;

@@ -23,8 +23,6 @@
 #include "config/Registry.h"
 #include "config/RegistryFields.h"
 #include "ddns/PluginCatalog.h"
-#include "app/ProxyOptions.h"
-#include "net/ProxySocket.h"
 #include "core/resource.h"
 #include "util/Folders.h"
 #include "util/FormatText.h"
@@ -540,7 +538,6 @@ void CQuorvex::ApplyOptions()
     }
 
     m_options.ApplyBounds();
-    CProxySocket::SetProxySettings(ProxySettingsFromOptions(m_options));
     m_connections->SetRetryOptions(m_options.failureLimited != 0, m_options.failureAttempts,
                                    m_options.failureDelay);
     ApplyTimerRules();

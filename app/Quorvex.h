@@ -173,6 +173,7 @@ public:
     CUpdateQueue& GetUpdateQueue() override { return m_updateQueue; }
     void RefreshStatusRow(CData* item) override;
     SYSTEMTIME Now() const override;
+    ProxySettings GetProxySettings() const override { return m_options.GetProxySettings(); }
     std::unique_ptr<CServers> CreateServers(int type, CItem* parent) override;
 
     // The start-up switches.

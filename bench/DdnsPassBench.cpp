@@ -82,6 +82,7 @@ public:
     bool IgnoreInvalidCertificates() const override { return false; }
     bool UseSystemProxy() const override { return false; }
     bool ResolveHostNames() const override { return false; }
+    ProxySettings GetProxySettings() const override { return {}; }
     HANDLE GetCancelEvent() const override { return m_cancel.get(); }
     std::wstring GetUptimeText() const override { return L"0 00:00:00"; }
     std::wstring GetConnectionUserName(std::wstring_view) const override { return {}; }
@@ -110,6 +111,7 @@ public:
     CItemConnection* FindConnection(std::wstring_view name) override;
     CUpdateQueue& GetUpdateQueue() override { return m_queue; }
     void RefreshStatusRow(CData*) override {}
+    ProxySettings GetProxySettings() const override { return {}; }
     SYSTEMTIME Now() const override
     {
         SYSTEMTIME now;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ProxySettings.h"
+
 class CData;
 class CItem;
 class CItemConnection;
@@ -45,6 +47,8 @@ public:
     virtual void RefreshStatusRow(CData* item) = 0;
     // The current local time (a clock the tests can set).
     virtual SYSTEMTIME Now() const = 0;
+    // The SOCKS proxy of the TCP transports, as the options set it.
+    virtual ProxySettings GetProxySettings() const = 0;
 
     // Creates the empty server list of the type (1 DNS servers, 2 dynamic
     // DNS services, 3 FTP, 4 LDAP, 5 SMTP servers) for an identity. The

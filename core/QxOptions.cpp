@@ -105,3 +105,16 @@ void CQxOptions::ApplyBounds()
         proxyPassword.clear();
     }
 }
+
+ProxySettings CQxOptions::GetProxySettings() const
+{
+    CQxOptions bounded = *this;
+    bounded.ApplyBounds();
+    ProxySettings proxy;
+    proxy.type = static_cast<::ProxyType>(bounded.proxyType);
+    proxy.server = bounded.proxyServer;
+    proxy.port = static_cast<std::uint16_t>(bounded.proxyPort);
+    proxy.userName = bounded.proxyUserName;
+    proxy.password = bounded.proxyPassword;
+    return proxy;
+}

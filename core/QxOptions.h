@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "core/ProxySettings.h"
+
 class CQxOptions {
 public:
     enum class Kind { Number, Text, Password };
@@ -41,6 +43,8 @@ public:
     // type), and type 2 without a user name or a password falls back to 1
     // with both credentials cleared.
     void ApplyBounds();
+    // The SOCKS proxy of the TCP transports, within the bounds.
+    ProxySettings GetProxySettings() const;
 
     static constexpr std::uint32_t kMaxInRowDelay = 365;
     static constexpr std::uint32_t kMaxFailureAttempts = 999;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ProxySettings.h"
+
 class CPluginCatalog;
 
 class IDdnsEnvironment {
@@ -33,6 +35,8 @@ public:
     virtual bool IgnoreInvalidCertificates() const = 0;
     virtual bool UseSystemProxy() const = 0;
     virtual bool ResolveHostNames() const = 0;
+    // The SOCKS proxy of scripted TCP updates.
+    virtual ProxySettings GetProxySettings() const = 0;
     // Signalled when every transfer must end at once (shutdown, suspend).
     virtual HANDLE GetCancelEvent() const = 0;
     // The time the program has been running, as "%D %H:%M:%S"; "n/a" when

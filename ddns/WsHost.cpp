@@ -30,6 +30,7 @@ int CWsHost::DoUpdate()
         PostResult(item_rules::kNotCompleted);
         return 0;
     }
+    m_socket.SetProxy(environment->GetProxySettings());
     CScriptUpdate update(m_socket, m_cancelled);
     const int result = update.Run(*this, service->GetDefinition().GetScript(IsDynamic()),
                                   environment->GetTimeoutSeconds() * 1000);

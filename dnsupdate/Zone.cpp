@@ -1,6 +1,7 @@
 #include "dnsupdate/Zone.h"
 
 #include "config/FieldWalker.h"
+#include "config/ItemServices.h"
 #include "dnsupdate/DnsAccount.h"
 #include "dnsupdate/DnsResponseText.h"
 #include "dnsupdate/ZoneUpdateMessage.h"
@@ -60,6 +61,9 @@ bool CZone::StartUpdate()
     // that came while it was queued must.
     if (!IsCancelRequested())
         m_client.ResetCancel();
+    // The worker connects through the proxy the options set now.
+    if (const CItemServices* services = GetServices())
+        m_client.SetProxy(services->GetProxySettings());
     return CData::StartUpdate();
 }
 

@@ -1,13 +1,8 @@
 #include "net/ProxySocket.h"
 
-#include <mutex>
-
 #include "util/Ansi.h"
 
 namespace {
-
-std::mutex g_proxyLock;
-ProxySettings g_proxy;
 
 constexpr uint8_t kSocks4Version = 0x04;
 constexpr uint8_t kSocks4Granted = 0x5A;
@@ -40,28 +35,9 @@ void AppendPort(std::vector<uint8_t>& bytes, uint16_t networkPort)
 
 }  // namespace
 
-void CProxySocket::SetProxySettings(const ProxySettings& settings)
-{
-    std::lock_guard lock(g_proxyLock);
-    g_proxy = settings;
-}
-
-ProxySettings CProxySocket::GetProxySettings()
-{
-    std::lock_guard lock(g_proxyLock);
-    return g_proxy;
-}
-
-void CProxySocket::SetProxyCredentials(const std::wstring& userName, const std::wstring& password)
-{
-    std::lock_guard lock(g_proxyLock);
-    g_proxy.userName = userName;
-    g_proxy.password = password;
-}
-
 bool CProxySocket::Connect(std::wstring_view host, uint16_t port)
 {
-    if (GetProxySettings().type == ProxyType::None)
+    if (m_proxy.type == ProxyType::None)
         return CSyncSocket::Connect(host, port);
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
@@ -75,7 +51,7 @@ bool CProxySocket::Connect(std::wstring_view host, uint16_t port)
 
 bool CProxySocket::ConnectAddress(const sockaddr_in& destination)
 {
-    const ProxySettings settings = GetProxySettings();
+    const ProxySettings& settings = m_proxy;
     if (settings.type == ProxyType::None)
         return CSyncSocket::ConnectAddress(destination);
 

@@ -1,30 +1,19 @@
 #pragma once
-// A CSyncSocket that reaches its destination through the SOCKS proxy of the
-// program's options: SOCKS 4, or SOCKS 5 with user name and password. The
-// proxy settings are process-wide.
+// A CSyncSocket that reaches its destination through a SOCKS proxy: SOCKS 4,
+// or SOCKS 5 with user name and password. Each socket is told its proxy
+// (none by default) before it connects.
 
+#include "core/ProxySettings.h"
 #include "net/SyncSocket.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class ProxyType : int { None = 0, Socks4 = 1, Socks5 = 2 };
-
-struct ProxySettings {
-    ProxyType type = ProxyType::None;
-    std::wstring server;
-    uint16_t port = 0;
-    std::wstring userName;
-    std::wstring password;
-};
-
 class CProxySocket : public CSyncSocket {
 public:
-    static void SetProxySettings(const ProxySettings& settings);
-    static ProxySettings GetProxySettings();
-    // Replaces only the user name and the password.
-    static void SetProxyCredentials(const std::wstring& userName, const std::wstring& password);
+    void SetProxy(ProxySettings settings) { m_proxy = std::move(settings); }
+    const ProxySettings& GetProxy() const { return m_proxy; }
 
     // Without a proxy, as CSyncSocket. With one, the destination is
     // resolved here and the proxy is asked to connect to its address; a
@@ -38,4 +27,6 @@ private:
     // Reads exactly `count` bytes, however the proxy splits them.
     bool ReceiveExactly(uint8_t* buffer, int count);
     bool SendAll(const std::vector<uint8_t>& bytes);
+
+    ProxySettings m_proxy;
 };

@@ -240,6 +240,7 @@ public:
     CUpdateQueue& GetUpdateQueue() override { return queue; }
     void RefreshStatusRow(CData*) override { ++refreshes; }
     SYSTEMTIME Now() const override { return now; }
+    ProxySettings GetProxySettings() const override { return proxy; }
     std::unique_ptr<CServers> CreateServers(int type, CItem* parent) override
     {
         if (factory)
@@ -282,6 +283,7 @@ public:
     std::vector<FakeConnection*> connections;
     CUpdateQueue queue;
     SYSTEMTIME now{};
+    ProxySettings proxy;
     bool debug = false;
     bool recover = false;
     std::atomic<bool> failPosts{false};

@@ -67,6 +67,7 @@ public:
     bool IgnoreInvalidCertificates() const override { return ignoreInvalidCert; }
     bool UseSystemProxy() const override { return false; }
     bool ResolveHostNames() const override { return resolveHostNames; }
+    ProxySettings GetProxySettings() const override { return proxy; }
     HANDLE GetCancelEvent() const override { return m_cancel.get(); }
     std::wstring GetUptimeText() const override { return L"0 00:01:02"; }
     std::wstring GetConnectionUserName(std::wstring_view) const override { return L"dialuser"; }
@@ -84,6 +85,7 @@ public:
     DWORD timeoutSeconds = 10;
     bool ignoreInvalidCert = false;
     bool resolveHostNames = false;
+    ProxySettings proxy;
 
 private:
     TempFolder m_plugins;

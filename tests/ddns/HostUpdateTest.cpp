@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/ProxyOptions.h"
+#include "core/QxOptions.h"
 #include "config/Registry.h"
 #include "ddns/DdnsAccount.h"
 #include "ddns/DdnsService.h"
@@ -526,8 +526,6 @@ TEST_F(ScriptHostUpdate, LateCancelDoesNotEndTheNextUpdate)
 // it from the options.
 class ProxiedScriptHostUpdate : public ScriptHostUpdate {
 protected:
-    void TearDown() override { CProxySocket::SetProxySettings({}); }
-
     void UseProxyOptions(uint32_t type, const std::string& port, const std::wstring& user,
                          const std::wstring& password)
     {
@@ -537,7 +535,7 @@ protected:
         options.proxyPort = static_cast<uint32_t>(std::stoul(m_tcp.at(port)));
         options.proxyUserName = user;
         options.proxyPassword = password;
-        CProxySocket::SetProxySettings(ProxySettingsFromOptions(options));
+        environment.proxy = options.GetProxySettings();
     }
     std::wstring ProxyUser() const { return Wide(m_tcp.at("user")); }
     std::wstring ProxyPassword() const { return Wide(m_tcp.at("password")); }
@@ -583,7 +581,7 @@ TEST_F(ProxiedScriptHostUpdate, DialogueThroughTheProxy)
         SCOPED_TRACE(row.name);
         UseProxyOptions(row.optionType, "socks", row.credentials ? ProxyUser() : L"",
                         row.credentials ? ProxyPassword() : L"");
-        EXPECT_EQ(CProxySocket::GetProxySettings().type, row.used);
+        EXPECT_EQ(environment.proxy.type, row.used);
         CHost* host = MakeAliceHost();
         ASSERT_NE(host, nullptr);
         const int before = ProxiedConnections();

@@ -39,9 +39,7 @@ protected:
     {
         m_peers = ReadPeers();
         ASSERT_FALSE(m_peers.empty()) << "the peers are not running: " << QX_DDNS_PEERS_FILE;
-        CProxySocket::SetProxySettings({});
     }
-    void TearDown() override { CProxySocket::SetProxySettings({}); }
 
     uint16_t Port(const std::string& name) { return static_cast<uint16_t>(std::stoi(m_peers.at(name))); }
     std::wstring Text(const std::string& name) { return std::wstring(m_peers.at(name).begin(), m_peers.at(name).end()); }
@@ -54,7 +52,7 @@ protected:
         settings.port = Port(port);
         settings.userName = Text("user");
         settings.password = password.empty() ? Text("password") : password;
-        CProxySocket::SetProxySettings(settings);
+        m_proxy = settings;
     }
 
     // Reads until a line feed has arrived (or the peer closes or fails).
@@ -79,6 +77,8 @@ protected:
     }
 
     std::map<std::string, std::string> m_peers;
+    // The proxy of the sockets a test makes; none unless UseProxy says.
+    ProxySettings m_proxy;
 };
 
 TEST_F(SocketTest, ConnectsByAddressAndByName)
@@ -233,6 +233,7 @@ TEST_F(SocketTest, Socks4ThroughDante)
 {
     UseProxy(ProxyType::Socks4, "socks");
     CProxySocket socket;
+    socket.SetProxy(m_proxy);
     ASSERT_TRUE(socket.Create());
     ASSERT_TRUE(socket.SetTimeout(5000));
     ASSERT_TRUE(socket.Connect(L"127.0.0.1", Port("echo"))) << WSAGetLastError();
@@ -243,14 +244,16 @@ TEST_F(SocketTest, Socks5WithUserAndPasswordThroughDante)
 {
     UseProxy(ProxyType::Socks5, "socks");
     CProxySocket socket;
+    socket.SetProxy(m_proxy);
     ASSERT_TRUE(socket.Create());
     ASSERT_TRUE(socket.SetTimeout(5000));
     ASSERT_TRUE(socket.Connect(L"localhost", Port("echo"))) << WSAGetLastError();
     ExpectEcho(socket);
 
-    CProxySocket::SetProxyCredentials(Text("user"), L"wrong password");
-    EXPECT_EQ(CProxySocket::GetProxySettings().type, ProxyType::Socks5);
+    ProxySettings wrongPassword = m_proxy;
+    wrongPassword.password = L"wrong password";
     CProxySocket refused;
+    refused.SetProxy(wrongPassword);
     ASSERT_TRUE(refused.Create());
     ASSERT_TRUE(refused.SetTimeout(5000));
     EXPECT_FALSE(refused.Connect(L"127.0.0.1", Port("echo")));
@@ -263,6 +266,7 @@ TEST_F(SocketTest, RepliesSplitAcrossSegmentsAreReadWhole)
         SCOPED_TRACE(peer);
         UseProxy(type, peer);
         CProxySocket socket;
+        socket.SetProxy(m_proxy);
         ASSERT_TRUE(socket.Create());
         ASSERT_TRUE(socket.SetTimeout(5000));
         ASSERT_TRUE(socket.Connect(L"127.0.0.1", 1234)) << WSAGetLastError();
@@ -285,6 +289,7 @@ TEST_F(SocketTest, ProxyRefusals)
         SCOPED_TRACE(c.peer);
         UseProxy(c.type, c.peer);
         CProxySocket socket;
+        socket.SetProxy(m_proxy);
         ASSERT_TRUE(socket.Create());
         ASSERT_TRUE(socket.SetTimeout(5000));
         EXPECT_FALSE(socket.Connect(L"127.0.0.1", Port("echo")));
@@ -292,6 +297,7 @@ TEST_F(SocketTest, ProxyRefusals)
     }
     UseProxy(ProxyType::Socks5, "socks", std::wstring(256, L'p'));
     CProxySocket tooLong;
+    tooLong.SetProxy(m_proxy);
     ASSERT_TRUE(tooLong.Create());
     ASSERT_TRUE(tooLong.SetTimeout(5000));
     EXPECT_FALSE(tooLong.Connect(L"127.0.0.1", Port("echo")));
@@ -324,6 +330,7 @@ TEST_F(ScriptUpdateTest, UpdatesThroughADialogue)
         if (throughProxy)
             UseProxy(ProxyType::Socks5, "socks");
         CProxySocket socket;
+        socket.SetProxy(m_proxy);
         CScriptUpdate update(socket, m_cancelled);
         EXPECT_EQ(update.Run(m_host, section, 5000), 26);
         EXPECT_EQ(update.GetLastError(), 0u);
@@ -333,6 +340,7 @@ TEST_F(ScriptUpdateTest, UpdatesThroughADialogue)
 
     m_host.variables[param_kind::kPassword] = L"wrong";
     CProxySocket socket;
+    socket.SetProxy(m_proxy);
     CScriptUpdate refused(socket, m_cancelled);
     EXPECT_EQ(refused.Run(m_host, section, 5000), 3) << "a plain step that fails ends the dialogue";
     EXPECT_EQ(refused.GetLastReply(), L"ERR bad login\r\n");
@@ -341,6 +349,7 @@ TEST_F(ScriptUpdateTest, UpdatesThroughADialogue)
 TEST_F(ScriptUpdateTest, RepliesEndAtALineFeedOrAFullBuffer)
 {
     CProxySocket socket;
+    socket.SetProxy(m_proxy);
     CScriptUpdate update(socket, m_cancelled);
     CWsServiceInformation split = Section("split");
     split.steps = {{L"", L"good", 1}};
@@ -373,6 +382,7 @@ TEST_F(ScriptUpdateTest, FailuresGiveTheirStatus)
         section.server = c.server;
         section.steps = {{L"HELLO<cr>", L"ok", 1}};
         CProxySocket socket;
+        socket.SetProxy(m_proxy);
         CScriptUpdate update(socket, m_cancelled);
         EXPECT_EQ(update.Run(m_host, section, c.timeout), c.status);
         EXPECT_EQ(update.GetLastError(), c.error);
@@ -384,6 +394,7 @@ TEST_F(ScriptUpdateTest, Cancelled)
     CWsServiceInformation section = Section("silent");
     section.steps = {{L"HELLO<cr>", L"ok", 1}};
     CProxySocket socket;
+    socket.SetProxy(m_proxy);
     CScriptUpdate update(socket, m_cancelled);
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
