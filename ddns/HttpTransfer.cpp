@@ -36,6 +36,35 @@ bool IsHttpUrl(const std::wstring& url)
            (EqualsNoCase(url.substr(0, colon), L"http") || EqualsNoCase(url.substr(0, colon), L"https"));
 }
 
+// "scheme://host:port" of a URL, in lower case; empty when it cannot be read.
+std::wstring OriginOf(const std::wstring& url)
+{
+    wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = static_cast<DWORD>(std::size(host));
+    if (url.empty() || !InternetCrackUrlW(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
+        return {};
+    return FoldCase(std::to_wstring(parts.nScheme) + L"://" + host + L":" + std::to_wstring(parts.nPort));
+}
+
+// The headers without their "Authorization" lines.
+std::wstring WithoutAuthorization(const std::wstring& headers)
+{
+    std::wstring kept;
+    size_t start = 0;
+    while (start < headers.size()) {
+        size_t end = headers.find(L'\n', start);
+        end = end == std::wstring::npos ? headers.size() : end + 1;
+        const std::wstring line = headers.substr(start, end - start);
+        if (!EqualsNoCase(std::wstring_view(line).substr(0, 14), L"Authorization:"))
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 }  // namespace
 
 CHttpTransfer::CHttpTransfer(std::wstring url, std::wstring headers, bool readBody, bool ignoreCertificateErrors)
@@ -58,6 +87,10 @@ DWORD CHttpTransfer::Run()
             return m_readBody ? ReadBody(request) : 0;
         if (redirects == kMaxRedirects || !IsHttpUrl(next))
             return ERROR_HTTP_REDIRECT_FAILED;
+        // Credentials go only where they were meant to go: a redirect to
+        // another host, port or scheme is followed without them.
+        if (OriginOf(next) != OriginOf(url))
+            m_headers = WithoutAuthorization(m_headers);
         url = std::move(next);
     }
 }

@@ -39,7 +39,7 @@ private:
     DWORD ReadBody(HINTERNET request);
 
     const std::wstring m_url;
-    const std::wstring m_headers;
+    std::wstring m_headers;   // without credentials once redirected to another host
     const bool m_readBody;
     const bool m_ignoreCertificateErrors;
     int m_statusCode = 0;

@@ -347,6 +347,21 @@ TEST_F(HostUpdate, RedirectsAreFollowedAFewTimes)
     EXPECT_EQ(Requests(loop), 6) << "the request and five redirects";
 }
 
+TEST_F(HostUpdate, CredentialsFollowARedirectOnlyToTheSameServer)
+{
+    const std::wstring account = L"Authentication=1\n";
+    const std::wstring plugin = L"[Dynamic]\nResponse=good webuser\n";
+    CHost* here = MakeHttpHost(Http("/nic/auth-here"), account, plugin);
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(Update(here), kUpToDate);
+
+    // Another host name, though the same server: the login is not sent there.
+    CHost* away = MakeHttpHost(Http("/nic/auth-away"), account, plugin);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(Update(away), kInvalidCredentials);
+    EXPECT_EQ(static_cast<CHttpHost*>(away)->GetHttpStatus(), 401);
+}
+
 TEST_F(HostUpdate, TransferGivenUpSendsNoMoreRequests)
 {
     environment.timeoutSeconds = 1;

@@ -83,6 +83,8 @@ http {
     location /nic/nometa { echo '<html><head><title>good</title></head></html>'; }
     location /nic/challenge { echo \$challenge_answer; }
     location /nic/moved { absolute_redirect off; return 302 /nic/echo/moved; }
+    location /nic/auth-here { absolute_redirect off; return 302 /nic/auth; }
+    location /nic/auth-away { return 302 http://localhost:$http_port/nic/auth; }
     location /nic/loop { return 302 \$uri; }
     location /nic/slowloop { echo_status 302; add_header Location \$uri always; echo_sleep 0.4; echo moved; }
     location /nic/trickle { $trickle}
