@@ -11,6 +11,7 @@
 #include "dnsupdate/TkeyRecord.h"
 #include "dnsupdate/TsigRecord.h"
 #include "dnsupdate/ZoneRecord.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/dnsupdate/ZoneFixture.h"
 #include "util/Utf.h"
 
@@ -111,25 +112,9 @@ public:
     CScriptedServer(std::vector<KeyAnswer> answers, const wchar_t* updateSigner = nullptr)
         : m_answers(std::move(answers)), m_updateSigner(updateSigner)
     {
-        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 4);
-        int length = sizeof address;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~CScriptedServer()
-    {
-        m_stop = true;
-        closesocket(m_listener);
-        m_thread.join();
     }
 
-    uint16_t Port() const { return m_port; }
+    uint16_t Port() const { return m_server.Port(); }
     // The tokens of the key exchange queries, and whether an update came.
     std::vector<Token> TokensReceived()
     {
@@ -143,27 +128,13 @@ public:
     }
 
 private:
-    void Run()
-    {
-        while (!m_stop) {
-            SOCKET client = accept(m_listener, nullptr, nullptr);
-            if (client == INVALID_SOCKET)
-                return;
-            DWORD wait = 200;
-            setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
-            while (Serve(client)) {
-            }
-            closesocket(client);
-        }
-    }
-
     // One request and its answer; false when the connection is done.
     bool Serve(SOCKET client)
     {
         CDnsTcpFraming framing;
         uint8_t buffer[4096];
         while (!framing.IsComplete()) {
-            if (m_stop)
+            if (m_server.Stopping())
                 return false;
             const int n = recv(client, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
             if (n == 0)
@@ -238,10 +209,11 @@ private:
     std::vector<Token> m_tokens;
     std::wstring m_keyName;
     bool m_updated = false;
-    SOCKET m_listener = INVALID_SOCKET;
-    uint16_t m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    // Last: its thread serves with the members above.
+    CLoopbackServer m_server{[this](SOCKET client) {
+        while (Serve(client)) {
+        }
+    }};
 };
 
 struct Winsock {

@@ -5,6 +5,7 @@
 #include "dnsupdate/DnsPacket.h"
 #include "dnsupdate/DnsStream.h"
 #include "dnsupdate/DnsTcpFraming.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/dnsupdate/ZoneFixture.h"
 #include "util/Utf.h"
 
@@ -22,50 +23,19 @@ class FakeDnsServer {
 public:
     enum class Mode { Silent, Echo, WrongId, CloseEarly };
 
-    explicit FakeDnsServer(Mode mode) : m_mode(mode)
-    {
-        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 4);
-        int length = sizeof address;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~FakeDnsServer()
-    {
-        m_stop = true;
-        closesocket(m_listener);
-        m_thread.join();
-    }
+    explicit FakeDnsServer(Mode mode) : m_mode(mode) {}
 
-    uint16_t Port() const { return m_port; }
+    uint16_t Port() const { return m_server.Port(); }
     int Connections() const { return m_connections.load(); }
     int Requests() const { return m_requests.load(); }
 
 private:
-    void Run()
-    {
-        while (!m_stop) {
-            SOCKET client = accept(m_listener, nullptr, nullptr);
-            if (client == INVALID_SOCKET)
-                return;
-            ++m_connections;
-            Serve(client);
-            closesocket(client);
-        }
-    }
-
     void Serve(SOCKET client)
     {
-        DWORD wait = 200;
-        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+        ++m_connections;
         CDnsTcpFraming framing;
         uint8_t buffer[4096];
-        while (!framing.IsComplete() && !m_stop) {
+        while (!framing.IsComplete() && !m_server.Stopping()) {
             const int n = recv(client, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
             if (n == 0)
                 return;
@@ -78,7 +48,7 @@ private:
         std::vector<uint8_t> message = framing.Message();
         switch (m_mode) {
         case Mode::Silent:
-            while (!m_stop && recv(client, reinterpret_cast<char*>(buffer), sizeof buffer, 0) != 0)
+            while (!m_server.Stopping() && recv(client, reinterpret_cast<char*>(buffer), sizeof buffer, 0) != 0)
                 ;
             return;
         case Mode::CloseEarly:
@@ -97,17 +67,15 @@ private:
             frame.resize(7);
         send(client, reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size()), 0);
         shutdown(client, SD_SEND);
-        while (!m_stop && recv(client, reinterpret_cast<char*>(buffer), sizeof buffer, 0) > 0)
+        while (!m_server.Stopping() && recv(client, reinterpret_cast<char*>(buffer), sizeof buffer, 0) > 0)
             ;
     }
 
     Mode m_mode;
-    SOCKET m_listener = INVALID_SOCKET;
-    uint16_t m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_requests{0};
-    std::thread m_thread;
+    // Last: its thread serves with the members above.
+    CLoopbackServer m_server{[this](SOCKET client) { Serve(client); }};
 };
 
 struct Winsock {
