@@ -7,7 +7,8 @@
 //
 // URL is the service's update script (it must answer "good"). After one
 // pass that warms the Internet library up, PASSES passes are timed; each
-// one's seconds are printed, and the median last as "ddns-pass: S s".
+// one's seconds are printed ("pass N: S s"), and the median last
+// ("median: S s"). bench/ddns-pass.sh compares them with curl.
 // The exit code is 1 when any host did not end up-to-date.
 
 #include <windows.h>
@@ -243,7 +244,7 @@ int wmain(int argc, wchar_t** argv)
         seconds.push_back(pass);
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("ddns-pass: %.3f s\n", seconds[seconds.size() / 2]);
+    std::printf("median: %.3f s\n", seconds[seconds.size() / 2]);
     std::fflush(stdout);
     return 0;
 }
