@@ -12,6 +12,7 @@
 // The exit code is 1 when any host did not end up-to-date.
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <chrono>
@@ -201,6 +202,9 @@ int wmain(int argc, wchar_t** argv)
     const int hostCount = argc > 2 ? std::max(1, _wtoi(argv[2])) : 100;
     const int passes = argc > 3 ? std::max(1, _wtoi(argv[3])) : 3;
 
+    // The program's main thread is a COM apartment of its own; without one,
+    // each worker's apartment would be the process's main one, with a window.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     CRegistrySandbox registry(L"QuorvexBench");
     BenchEnvironment environment;
     BenchServices services(&environment);
@@ -246,5 +250,7 @@ int wmain(int argc, wchar_t** argv)
     std::sort(seconds.begin(), seconds.end());
     std::printf("median: %.3f s\n", seconds[seconds.size() / 2]);
     std::fflush(stdout);
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return 0;
 }
