@@ -7,10 +7,12 @@
 //
 // URL is the service's update script (it must answer "good"). After one
 // pass that warms the Internet library up, PASSES passes are timed; each
-// one's seconds are printed, and the median last as "ddns-pass: S s".
+// one's seconds are printed ("pass N: S s"), and the median last
+// ("median: S s"). bench/ddns-pass.sh compares them with curl.
 // The exit code is 1 when any host did not end up-to-date.
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <chrono>
@@ -202,6 +204,9 @@ int wmain(int argc, wchar_t** argv)
     const int hostCount = argc > 2 ? std::max(1, _wtoi(argv[2])) : 100;
     const int passes = argc > 3 ? std::max(1, _wtoi(argv[3])) : 3;
 
+    // The program's main thread is a COM apartment of its own; without one,
+    // each worker's apartment would be the process's main one, with a window.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     CRegistrySandbox registry(L"QuorvexBench");
     BenchEnvironment environment;
     BenchServices services(&environment);
@@ -245,7 +250,9 @@ int wmain(int argc, wchar_t** argv)
         seconds.push_back(pass);
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("ddns-pass: %.3f s\n", seconds[seconds.size() / 2]);
+    std::printf("median: %.3f s\n", seconds[seconds.size() / 2]);
     std::fflush(stdout);
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return 0;
 }

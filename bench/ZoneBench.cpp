@@ -1,8 +1,9 @@
 // zone_bench PORT KEYNAME SECRET COUNT ZONE HOST
 // Sends COUNT HMAC-MD5 signed updates of HOST.ZONE to the DNS server on
 // 127.0.0.1:PORT with the program's own update client, one connection per
-// update as a zone item makes them, each with another address. Prints the
-// time they took; exit status 1 when any of them failed.
+// update, each with another address, through one client kept from update to
+// update as a zone item keeps its own. Prints the time they took; exit
+// status 1 when any of them failed.
 #include "dnsupdate/DnsUpdate.h"
 
 #include <chrono>
@@ -27,9 +28,9 @@ int wmain(int argc, wchar_t** argv)
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
         return 2;
     int failures = 0;
+    CDnsUpdate client;
     const auto start = std::chrono::steady_clock::now();
     for (unsigned long i = 0; i < count; ++i) {
-        CDnsUpdate client;
         client.SetSecurity(CDnsUpdate::kHmac, keyName, secret);
         const uint32_t address = 0x0A000000u | (i & 0xFFFFu) << 8 | 1u;  // 10.x.y.1
         if (!client.Connect(L"127.0.0.1", port) || !client.UpdateZone(zone, host, false, address, 300)) {

@@ -1,8 +1,8 @@
-# N HMAC-MD5 signed updates of one name by the program's update client (one
+# N/2 HMAC-MD5 signed updates of one name by the program's update client (one
 # Windows process under Wine, bench/ZoneBench.cpp) beside "nsupdate -v"
-# making the same N updates from one script, against the same named. Both
-# are timed as whole processes. Result: Quorvex time / nsupdate time.
-# N comes from the environment (default 500).
+# making the same updates from one script, against the same named, five
+# times each. Both are timed as whole processes. Result: Quorvex's median
+# time / nsupdate's median time. N comes from the environment (default 500).
 #
 # Both clients run on one CPU (taskset), the Wine client together with its
 # wineserver. Under Wine every socket call is a round trip to the wineserver;
@@ -48,9 +48,7 @@ wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" 3 examp
 } > "$work/warm.nsu"
 nsupdate -v -y "hmac-md5:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/warm.nsu" >/dev/null
 
-# Each client makes half of the updates twice, in the order Quorvex,
-# nsupdate, nsupdate, Quorvex, so that a server that slows down or speeds up
-# during the run weighs on both alike.
+# Each run of a client makes half of the updates.
 half=$((count / 2))
 {
   echo "server 127.0.0.1 $QX_DNS_PORT"
@@ -88,15 +86,27 @@ free=$(seconds run_quorvex)
 
 cpu=0
 for pid in $(pgrep -x wineserver64 || pgrep wineserver); do taskset -pc "$cpu" "$pid" >/dev/null; done
-q1=$(seconds run_quorvex taskset -c "$cpu")
-s1=$(seconds run_nsupdate)
-s2=$(seconds run_nsupdate)
-q2=$(seconds run_quorvex taskset -c "$cpu")
+# Five runs of each, in alternating order (Quorvex first in odd rounds), so
+# that a machine that grows busier or quieter weighs on both alike; the
+# medians are compared, so that a burst of another program's work during
+# one run does not decide the result.
+quorvex=() nsupdate=()
+for round in 1 2 3 4 5; do
+  if ((round % 2)); then
+    quorvex+=("$(seconds run_quorvex taskset -c "$cpu")")
+    nsupdate+=("$(seconds run_nsupdate)")
+  else
+    nsupdate+=("$(seconds run_nsupdate)")
+    quorvex+=("$(seconds run_quorvex taskset -c "$cpu")")
+  fi
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+q=$(median "${quorvex[@]}")
+s=$(median "${nsupdate[@]}")
 
-awk -v f="$free" -v q1="$q1" -v q2="$q2" -v s1="$s1" -v s2="$s2" -v n="$((2 * half))" 'BEGIN {
-  q = q1 + q2; s = s1 + s2
-  printf "quorvex (wine, not pinned):    %d updates in %.3f s (%.2f x)\n", n / 2, f, 2 * f / s
-  printf "quorvex (wine, whole process): %d updates in %.3f s (%.3f + %.3f)\n", n, q, q1, q2
-  printf "nsupdate -v (whole process):   %d updates in %.3f s (%.3f + %.3f)\n", n, s, s1, s2
+awk -v f="$free" -v q="$q" -v s="$s" -v n="$half" -v qs="${quorvex[*]}" -v ss="${nsupdate[*]}" 'BEGIN {
+  printf "quorvex (wine, not pinned):    %d updates in %.3f s (%.2f x)\n", n, f, f / s
+  printf "quorvex (wine, whole process): %d updates in %.3f s (median of %s)\n", n, q, qs
+  printf "nsupdate -v (whole process):   %d updates in %.3f s (median of %s)\n", n, s, ss
   printf "tsig-vs-nsupdate: %.2f x\n", q / s
 }'

@@ -1,6 +1,6 @@
 #include "config/Data.h"
 
-#include <system_error>
+#include <new>
 
 #include "config/Account.h"
 #include "config/ArchiveFields.h"
@@ -15,6 +15,7 @@
 #include "util/ErrorText.h"
 #include "util/FormatText.h"
 #include "util/NoCase.h"
+#include "util/PoolThread.h"
 #include "util/Resources.h"
 
 using namespace item_rules;
@@ -67,17 +68,19 @@ CData::~CData()
 
 void CData::StopWorker()
 {
-    if (!m_worker.joinable())
+    if (!m_workerRunning)
         return;
     Cancel();
     m_cancelRequested.store(true);
-    m_worker.join();
+    JoinWorker();
 }
 
 void CData::JoinWorker()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    if (!m_workerRunning)
+        return;
+    WaitForSingleObject(m_workerDone.get(), INFINITE);
+    m_workerRunning = false;
 }
 
 // ---- Time ----
@@ -314,9 +317,19 @@ bool CData::StartUpdate()
     m_workerException = nullptr;
     m_resultPosted.store(false);
     m_resultLost.store(false);
+    if (!m_workerDone)  // automatic reset: JoinWorker's wait takes the signal
+        m_workerDone.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     try {
-        m_worker = std::thread([this] { RunWorker(); });
-    } catch (const std::system_error&) {
+        // After the signal the worker no longer touches the item.
+        const HANDLE done = m_workerDone.get();
+        m_workerRunning = done && RunOnPoolThread([this, done] {
+            RunWorker();
+            SetEvent(done);
+        });
+    } catch (const std::bad_alloc&) {
+        m_workerRunning = false;
+    }
+    if (!m_workerRunning) {
         m_status.store(kLowResource);
         m_lastError.store(kNotEnoughMemory);
         return false;

@@ -6,8 +6,8 @@
 // An update, on the main thread unless noted:
 //   BeginUpdate (connection, force)   a connection's pass reaches the item:
 //     binding, ignore and hold tests, PrepareUpdate, then StartUpdate.
-//   StartUpdate   runs DoUpdate on a worker thread, or queues the item when
-//     five workers run already (CUpdateQueue).
+//   StartUpdate   runs DoUpdate on a worker (a kept thread of the system's
+//     pool), or queues the item when five workers run already (CUpdateQueue).
 //   DoUpdate      (worker thread, each kind of item) sends the update and
 //     ends with PostResult (status 1..26, negated to put the item on hold).
 //   OnResult      (on the completion message) starts the next queued item,
@@ -35,10 +35,10 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <thread>
 
 #include "config/Item.h"
 #include "config/ItemRules.h"
+#include "util/UniqueHandle.h"
 
 class CAccount;
 class CItemConnection;
@@ -157,6 +157,7 @@ private:
     // Starts waiting items while fewer than five workers run; one that
     // cannot start finishes at once.
     void StartQueued();
+    // Waits until the worker has left RunWorker.
     void JoinWorker();
     // The worker thread's body: DoUpdate, and status 22 for an exception.
     void RunWorker();
@@ -183,7 +184,9 @@ private:
 
     // Set while an update of this item is started or queued (main thread).
     CItemServices* m_services = nullptr;
-    std::thread m_worker;
+    bool m_workerRunning = false;
+    // Set when the worker leaves RunWorker; kept from update to update.
+    UniqueKernelHandle m_workerDone;
     // Set by the worker; the main thread reads them after joining it, or
     // (the atomics) on its tick.
     std::exception_ptr m_workerException;     // what ended DoUpdate, if it threw

@@ -1,7 +1,10 @@
 #include "ddns/QxWebRequest.h"
 
-#include <system_error>
-#include <thread>
+#include <functional>
+#include <memory>
+#include <new>
+
+#include "util/PoolThread.h"
 
 namespace {
 
@@ -13,9 +16,11 @@ constexpr DWORD kTimedOut = ERROR_INTERNET_TIMEOUT;  // 12002
 void Abandon(CWebTransfer& transfer)
 {
     try {
-        std::thread([handles = transfer.GiveUp()]() mutable { handles = {}; }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the handles were closed here.
+        // The job holds the only share of the handles, which close when it
+        // is done with; a job that cannot run closes them here.
+        std::function<void()> close = [handles = std::make_shared<CWebTransfer::Handles>(transfer.GiveUp())] {};
+        RunOnPoolThread(std::move(close));
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -61,13 +66,6 @@ bool CQxWebRequest::Open(const std::wstring& userAgent, DWORD timeoutMs, bool us
     return true;
 }
 
-DWORD WINAPI CQxWebRequest::TransferThread(void* parameter)
-{
-    // The thread's own share of the transfer.
-    std::unique_ptr<std::shared_ptr<CWebTransfer>> transfer(static_cast<std::shared_ptr<CWebTransfer>*>(parameter));
-    return (*transfer)->Run();
-}
-
 bool CQxWebRequest::Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD flags)
 {
     if (!m_cancel.Handle()) {
@@ -88,24 +86,36 @@ bool CQxWebRequest::Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD
         return false;
     }
     transfer->Prepare(std::move(session), flags, m_timeout);
-    auto share = std::make_unique<std::shared_ptr<CWebTransfer>>(transfer);
-    UniqueKernelHandle thread(CreateThread(nullptr, 0, TransferThread, share.get(), 0, nullptr));
-    if (!thread) {
+    if (!m_outcome) {
+        m_outcome = std::make_shared<Outcome>();
+        // Automatic reset: the wait below takes the signal.
+        m_outcome->done.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    }
+    const std::shared_ptr<Outcome> outcome = m_outcome;
+    bool started = false;
+    try {
+        started = outcome->done && RunOnPoolThread([transfer, outcome] {
+            outcome->error = transfer->Run();
+            SetEvent(outcome->done.get());
+        });
+    } catch (const std::bad_alloc&) {
+    }
+    if (!started) {
         m_lastError = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
-    share.release();  // the thread's now
 
-    HANDLE waits[3] = {thread.get(), m_cancel.Handle(), m_programCancel};
+    HANDLE waits[3] = {outcome->done.get(), m_cancel.Handle(), m_programCancel};
     const DWORD count = m_programCancel ? 3 : 2;
     const DWORD wait = WaitForMultipleObjects(count, waits, FALSE, m_timeout);
     if (wait == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeThread(thread.get(), &code);
-        m_lastError = code;
+        m_lastError = outcome->error;
     } else {
         m_lastError = wait == WAIT_TIMEOUT ? kTimedOut : wait == WAIT_FAILED ? ::GetLastError() : kCancelled;
         Abandon(*transfer);
+        // The transfer given up signals its outcome when its call returns:
+        // the next transfer has an outcome of its own.
+        m_outcome.reset();
     }
     return m_lastError == 0;
 }

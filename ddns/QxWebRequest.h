@@ -1,12 +1,14 @@
 #pragma once
-// An Internet request whose transfer runs on a thread of its own while the
-// calling worker waits for it, at most the time-out, and wakes at once when
+// An Internet request whose transfer runs on a kept thread of the system's
+// pool while the calling worker waits for it, at most the time-out, and wakes at once when
 // the request is cancelled or the program-wide cancel event is signalled.
 // A transfer still running when the wait ends is given up: its handles are
 // closed on a helper thread (under Wine closing waits for the transfer's
 // call), and the transfer keeps only its own state alive until its call
 // returns, so the worker returns at once and nothing of the request or its
 // host is touched afterwards.
+//
+// Execute is called by one worker at a time.
 //
 // Cancel and Close may be called from any thread.
 
@@ -53,7 +55,13 @@ protected:
     bool Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD flags);
 
 private:
-    static DWORD WINAPI TransferThread(void* transfer);
+    // What a transfer's job reports: its error, then the signal. Shared with
+    // the job, and kept from transfer to transfer until one is given up.
+    struct Outcome {
+        UniqueKernelHandle done;
+        DWORD error = 0;
+    };
+
     CWebTransfer::Session GetSession();
 
     CCancelEvent m_cancel;
@@ -61,5 +69,6 @@ private:
     std::mutex m_sessionLock;
     CWebTransfer::Session m_session;
     std::atomic<DWORD> m_lastError{0};
+    std::shared_ptr<Outcome> m_outcome;
     DWORD m_timeout = kDefaultTimeout;
 };
