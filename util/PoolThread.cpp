@@ -6,9 +6,12 @@
 
 namespace {
 
-void CALLBACK RunJob(PTP_CALLBACK_INSTANCE, void* context)
+void CALLBACK RunJob(PTP_CALLBACK_INSTANCE instance, void* context)
 {
     const std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(context));
+    // Jobs wait for the network: the pool is told so, and does not hold
+    // further jobs back behind this one.
+    CallbackMayRunLong(instance);
     (*job)();
 }
 
