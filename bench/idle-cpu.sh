@@ -41,17 +41,33 @@ for dir in /proc/[0-9]*; do
   esac
 done
 [ -n "$program_pid" ] || fail "no process of the program"
-# Nanoseconds on a CPU, summed over the process's threads (the scheduler's
-# own count: clock ticks, 10 ms each, are too coarse for a minute's idling).
+# Nanoseconds on a CPU (the scheduler's own count: clock ticks, 10 ms each,
+# are too coarse for a minute's idling).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
-
+# The program's threads are sampled every second: the kept threads of the
+# system's pool end after a while without work, and a sum taken only at
+# both ends would lose what they had used (or count it as negative).
+declare -A first=() last=()
+sample_threads() {  # PID, 1 for the first sample
+  local t id ns
+  for t in /proc/"$1"/task/*; do
+    id=${t##*/}
+    ns=$(cut -d' ' -f1 "$t/schedstat" 2>/dev/null) || continue
+    [ -n "$ns" ] || continue
+    [ -n "${first[$id]+set}" ] || first[$id]=$([ "$2" = 1 ] && echo "$ns" || echo 0)
+    last[$id]=$ns
+  done
+}
+threads_used() { local sum=0 id; for id in "${!last[@]}"; do sum=$(( sum + last[$id] - first[$id] )); done; echo $sum; }
 sleep 2   # the last results and the status refresh
-program_start=$(cpu_ns "$program_pid")
+sample_threads "$program_pid" 1
 server_start=$([ -n "$server_pid" ] && cpu_ns "$server_pid" || echo 0)
 threads_before=$(for t in /proc/$program_pid/task/*; do echo "${t##*/} $(awk '{ print $14 + $15 }' "$t/stat")"; done)
 start=$(date +%s.%N)
-sleep $seconds
-program_end=$(cpu_ns "$program_pid")
+for _ in $(seq $seconds); do
+  sleep 1
+  sample_threads "$program_pid" 0
+done
 server_end=$([ -n "$server_pid" ] && cpu_ns "$server_pid" || echo 0)
 elapsed=$(echo "$(date +%s.%N) - $start" | bc -l)
 [ "$(request_count)" = "$items" ] || fail "requests while idle"
@@ -62,4 +78,4 @@ echo "threads (id, ticks while idle):" $(for t in /proc/$program_pid/task/*; do
   echo "$id:$(( $(awk '{ print $14 + $15 }' "$t/stat") - ${before:-0} ))"; done)
 percent() { echo "scale=6; 100 * ($2 - $1) / 1000000000 / $elapsed" | bc -l | awk '{ printf "%.3f", $1 }'; }
 echo "wineserver of the prefix: $(percent "$server_start" "$server_end") % (not included)"
-echo "idle-cpu: $(percent "$program_start" "$program_end") %"
+echo "idle-cpu: $(percent 0 "$(threads_used)") %"
