@@ -13,28 +13,14 @@ void CArchiveFields::Text(const wchar_t*, std::wstring& value, const wchar_t*)
         m_archive.WriteString(value);
 }
 
-void CArchiveFields::Number(const wchar_t* name, std::uint32_t& value, std::uint32_t defaultValue, Scope scope)
+void CArchiveFields::Number(const wchar_t*, std::uint32_t& value, std::uint32_t, Scope scope)
 {
     if (scope == Scope::RegistryOnly)
         return;
-    int number = static_cast<int>(value);
-    Integer(name, number, static_cast<int>(defaultValue));
-    value = static_cast<std::uint32_t>(number);
-}
-
-void CArchiveFields::Integer(const wchar_t*, int& value, int)
-{
     if (Loading())
-        value = m_archive.ReadInt32();
+        value = static_cast<std::uint32_t>(m_archive.ReadInt32());
     else
-        m_archive.WriteInt32(value);
-}
-
-void CArchiveFields::Flag(const wchar_t* name, bool& value, bool defaultValue)
-{
-    int number = value ? 1 : 0;
-    Integer(name, number, defaultValue ? 1 : 0);
-    value = number != 0;
+        m_archive.WriteInt32(static_cast<int32_t>(value));
 }
 
 void CArchiveFields::Time(const wchar_t*, SYSTEMTIME& value)

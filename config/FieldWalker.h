@@ -34,8 +34,19 @@ public:
     virtual void Text(const wchar_t* name, std::wstring& value, const wchar_t* defaultValue = L"") = 0;
     virtual void Number(const wchar_t* name, std::uint32_t& value, std::uint32_t defaultValue = 0,
                         Scope scope = Scope::Everywhere) = 0;
-    virtual void Integer(const wchar_t* name, int& value, int defaultValue = 0) = 0;
-    virtual void Flag(const wchar_t* name, bool& value, bool defaultValue) = 0;
+    // A signed number and a flag (0 or 1), kept as numbers are.
+    void Integer(const wchar_t* name, int& value, int defaultValue = 0)
+    {
+        std::uint32_t number = static_cast<std::uint32_t>(value);
+        Number(name, number, static_cast<std::uint32_t>(defaultValue));
+        value = static_cast<int>(number);
+    }
+    void Flag(const wchar_t* name, bool& value, bool defaultValue)
+    {
+        std::uint32_t number = value ? 1 : 0;
+        Number(name, number, defaultValue ? 1 : 0);
+        value = number != 0;
+    }
     // "Never" is the all-zero time, also the default.
     virtual void Time(const wchar_t* name, SYSTEMTIME& value) = 0;
     // Kept encrypted under the password key in the registry, the file and

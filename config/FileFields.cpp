@@ -27,24 +27,10 @@ void CFileFields::Number(const wchar_t* name, std::uint32_t& value, std::uint32_
 {
     if (scope == Scope::RegistryOnly)
         return;
-    int number = static_cast<int>(value);
-    Integer(name, number, static_cast<int>(defaultValue));
-    value = static_cast<std::uint32_t>(number);
-}
-
-void CFileFields::Integer(const wchar_t* name, int& value, int defaultValue)
-{
     if (Loading())
-        value = m_file.GetInteger(m_section, name, defaultValue);
+        value = static_cast<std::uint32_t>(m_file.GetInteger(m_section, name, static_cast<int>(defaultValue)));
     else
-        m_target->SetInteger(m_section, name, value);
-}
-
-void CFileFields::Flag(const wchar_t* name, bool& value, bool defaultValue)
-{
-    int number = value ? 1 : 0;
-    Integer(name, number, defaultValue ? 1 : 0);
-    value = number != 0;
+        m_target->SetInteger(m_section, name, static_cast<int>(value));
 }
 
 void CFileFields::Time(const wchar_t* name, SYSTEMTIME& value)

@@ -22,8 +22,6 @@ public:
 
     void Text(const wchar_t* name, std::wstring& value, const wchar_t* defaultValue) override;
     void Number(const wchar_t* name, std::uint32_t& value, std::uint32_t defaultValue, Scope scope) override;
-    void Integer(const wchar_t* name, int& value, int defaultValue) override;
-    void Flag(const wchar_t* name, bool& value, bool defaultValue) override;
     // A time missing from the file leaves the field as it was.
     void Time(const wchar_t* name, SYSTEMTIME& value) override;
     void Password(const wchar_t* name, std::wstring& value) override;

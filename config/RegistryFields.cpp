@@ -29,20 +29,6 @@ void CRegistryFields::Number(const wchar_t* name, std::uint32_t& value, std::uin
         m_saved &= CRegistry::WriteNumber(m_subKey, name, value);
 }
 
-void CRegistryFields::Integer(const wchar_t* name, int& value, int defaultValue)
-{
-    std::uint32_t number = static_cast<std::uint32_t>(value);
-    Number(name, number, static_cast<std::uint32_t>(defaultValue), Scope::Everywhere);
-    value = static_cast<int>(number);
-}
-
-void CRegistryFields::Flag(const wchar_t* name, bool& value, bool defaultValue)
-{
-    std::uint32_t number = value ? 1 : 0;
-    Number(name, number, defaultValue ? 1 : 0, Scope::Everywhere);
-    value = number != 0;
-}
-
 void CRegistryFields::Time(const wchar_t* name, SYSTEMTIME& value)
 {
     if (Loading())
