@@ -17,6 +17,7 @@
 #include "app/Quorvex.h"
 #include "app/SoundEvents.h"
 #include "config/Registry.h"
+#include "ui/Localization.h"
 #include "ui/QuorvexDlg.h"
 #include "core/resource.h"
 #include "util/MessageBoxes.h"
@@ -108,7 +109,10 @@ bool CQuorvexApp::InitInstance()
 
     CSoundEvents::Register();
 
-    m_mainWindow = std::make_unique<CQuorvexDlg>(m_engine);
+    m_localization = std::make_unique<CLocalization>(m_engine.GetProgramDirectory(), m_engine.GetVersion());
+    m_localization->SelectLanguage(0);
+
+    m_mainWindow = std::make_unique<CQuorvexDlg>(m_engine, *m_localization);
     if (!m_mainWindow->Create(m_instance))
         return false;
 
@@ -142,6 +146,7 @@ int CQuorvexApp::ExitInstance()
 {
     m_engine.GetTrayIcon().Remove();
     m_mainWindow.reset();
+    m_localization.reset();
     _wsetlocale(LC_ALL, L"C");
     if (m_comInitialized)
         CoUninitialize();

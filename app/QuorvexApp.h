@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CLocalization;
 class CQuorvex;
 class CQuorvexDlg;
 
@@ -33,6 +34,7 @@ private:
 
     HINSTANCE m_instance;
     CQuorvex& m_engine;
+    std::unique_ptr<CLocalization> m_localization;
     std::unique_ptr<CQuorvexDlg> m_mainWindow;
     bool m_comInitialized = false;
     bool m_socketsStarted = false;

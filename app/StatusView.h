@@ -4,6 +4,8 @@
 // base keeps the state and shows nothing (it writes debug lines to the
 // log); the status window derives from it.
 
+#include <windows.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -42,6 +44,17 @@ public:
     // The current addresses of the connected connections.
     virtual void SetAddresses(const std::vector<std::wstring>& addresses);
     const std::vector<std::wstring>& GetAddresses() const { return m_addresses; }
+
+    // What the tray menu asks of the window; the base has no window and
+    // does nothing.
+    virtual HWND GetWindow() const { return nullptr; }
+    virtual void ShowStatisticsView() {}
+    // The statistics of every row as comma-separated lines; false when the
+    // file could not be written.
+    virtual bool ExportStatistics(const std::wstring& /*path*/) { return false; }
+    virtual void ResetAllStatistics() {}
+    // The first row whose item failed with a status that has a help page.
+    virtual CData* FindFirstFailed() { return nullptr; }
 
 private:
     bool m_shown = false;

@@ -15,7 +15,8 @@ UINT g_shutdownMessage = 0;
 
 }  // namespace
 
-CQuorvexDlg::CQuorvexDlg(CQuorvex& engine) : m_engine(engine)
+CQuorvexDlg::CQuorvexDlg(CQuorvex& engine, CLocalization& localization)
+    : m_engine(engine), m_localization(localization)
 {
 }
 

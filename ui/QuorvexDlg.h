@@ -6,11 +6,12 @@
 
 #include <windows.h>
 
+class CLocalization;
 class CQuorvex;
 
 class CQuorvexDlg {
 public:
-    explicit CQuorvexDlg(CQuorvex& engine);
+    CQuorvexDlg(CQuorvex& engine, CLocalization& localization);
     CQuorvexDlg(const CQuorvexDlg&) = delete;
     CQuorvexDlg& operator=(const CQuorvexDlg&) = delete;
     ~CQuorvexDlg();
@@ -28,6 +29,7 @@ private:
     void OnDestroy();
 
     CQuorvex& m_engine;
+    CLocalization& m_localization;
     HWND m_window = nullptr;
     HICON m_largeIcon = nullptr;
     HICON m_smallIcon = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+// The languages the interface can be shown in, and the one in use: it
+// switches the module every text, dialog, menu and picture comes from, and
+// chooses the help file.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/LanguageResource.h"
+#include "util/UniqueHandle.h"
+#include "util/VersionInfo.h"
+
+class CLocalization {
+public:
+    // programFolder ends with a backslash.
+    CLocalization(std::wstring programFolder, FileVersion programVersion);
+    CLocalization(const CLocalization&) = delete;
+    CLocalization& operator=(const CLocalization&) = delete;
+    ~CLocalization();
+
+    // The built-in language, then every usable "QxRes*.dll" of the folder.
+    void RebuildLanguages();
+    // 0: the user's default interface language. Falls back to the built-in
+    // language when there is no usable library for it. Always true.
+    bool SelectLanguage(LANGID languageId);
+
+    const std::vector<CLanguageResource>& GetLanguages() const { return m_languages; }
+    const CLanguageResource& GetCurrent() const;
+    LANGID GetCurrentLanguageId() const { return m_currentLanguageId; }
+    bool IsUsable(const CLanguageResource& language) const;
+    bool IsRightToLeft() const { return m_rightToLeft; }
+    // The help file of the current language.
+    const std::wstring& GetHelpFile() const { return m_helpFile; }
+
+    // Turns the item of command 33300 in the menu (searched in its
+    // submenus too) into the language popup.
+    void FillLanguageMenu(HMENU menu) const;
+
+private:
+    std::wstring m_programFolder;
+    FileVersion m_programVersion;
+    std::vector<CLanguageResource> m_languages;
+    LANGID m_currentLanguageId = 0;
+    std::size_t m_currentIndex = 0;
+    UniqueModule m_library;
+    bool m_rightToLeft = false;
+    std::wstring m_helpFile;
+};

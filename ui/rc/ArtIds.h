@@ -1,0 +1,18 @@
+#pragma once
+// Pictures: image strips, banner, animations. Magenta (255, 0, 255) is the
+// transparent colour of every strip.
+
+#define IDB_MENU_SMALL          168   // menu images 16 x 16
+#define IDB_MENU_SMALL_MASKED   167
+#define IDB_MENU_LARGE          147   // menu images 27 x 27
+#define IDB_MENU_LARGE_MASKED   145
+#define IDB_MENU_BANNER         143
+#define IDB_STATUS_IMAGES       130   // status list rows, 16 wide
+#define IDB_TOOLBAR             155   // status window toolbar: normal
+#define IDB_TOOLBAR_HOT         156
+#define IDB_TOOLBAR_DISABLED    157
+#define IDB_STATUS_TABS         210
+#define IDB_IDENTITIES          153
+#define IDR_AVI_UPDATING        339   // the status window while updating
+#define IDR_AVI_UPDATING_256    52    // the same for 8 bits per pixel or fewer
+#define IDR_AVI_WAIT            238   // the wait dialog

@@ -1,0 +1,7 @@
+#pragma once
+// The small dialogs: About box, identities, wait dialog, log comment.
+
+#define IDD_ABOUT               100
+#define IDD_MANAGE_IDENTITIES   136
+#define IDD_WAIT                158
+#define IDD_LOG_COMMENT         334
