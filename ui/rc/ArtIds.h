@@ -3,9 +3,9 @@
 // transparent colour of every strip.
 
 #define IDB_MENU_SMALL          168   // menu images 16 x 16
-#define IDB_MENU_SMALL_MASKED   167
+#define IDB_MENU_SMALL_GRAYED   167   // the same, grayed
 #define IDB_MENU_LARGE          147   // menu images 27 x 27
-#define IDB_MENU_LARGE_MASKED   145
+#define IDB_MENU_LARGE_GRAYED   145   // the same, grayed
 #define IDB_MENU_BANNER         143
 #define IDB_STATUS_IMAGES       130   // status list rows, 16 wide
 #define IDB_TOOLBAR             155   // status window toolbar: normal

@@ -1,0 +1,27 @@
+#pragma once
+// Import and export of the whole configuration from the tray menu and from
+// files dropped on the status window, with their questions and messages.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class CQuorvex;
+
+class CConfigurationCommands {
+public:
+    CConfigurationCommands(CQuorvex& engine, HWND owner) : m_engine(engine), m_owner(owner) {}
+
+    // Asks for a ".qcf" file, imports it and reloads the configuration.
+    void Import() const;
+    // Asks where to write, and exports.
+    void Export() const;
+    // Asks about each file, imports the confirmed ones, and reloads once
+    // when at least one was imported.
+    void ImportDropped(const std::vector<std::wstring>& files) const;
+
+private:
+    CQuorvex& m_engine;
+    HWND m_owner;
+};
