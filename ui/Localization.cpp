@@ -41,3 +41,12 @@ bool CLocalization::IsUsable(const CLanguageResource& /*language*/) const
 void CLocalization::FillLanguageMenu(HMENU /*menu*/) const
 {
 }
+
+void CLocalization::StartFolderWatch(HWND /*window*/)
+{
+}
+
+bool CLocalization::OnFolderChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    return false;
+}

@@ -38,6 +38,12 @@ public:
     // submenus too) into the language popup.
     void FillLanguageMenu(HMENU menu) const;
 
+    // Watches the program folder for language libraries coming and going;
+    // the window gets kMsgFolderChanged, which it hands to OnFolderChanged.
+    void StartFolderWatch(HWND window);
+    // Rebuilds the list when a "QxRes*" file changed; true when it did.
+    bool OnFolderChanged(WPARAM wParam, LPARAM lParam);
+
 private:
     std::wstring m_programFolder;
     FileVersion m_programVersion;

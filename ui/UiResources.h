@@ -8,3 +8,4 @@
 #include "ui/rc/TrayMenuIds.h"
 #include "ui/rc/StatusDlgIds.h"
 #include "ui/rc/DialogIds.h"
+#include "ui/rc/CommandIds.h"

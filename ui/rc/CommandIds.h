@@ -1,0 +1,5 @@
+#pragma once
+// The commands' own dialogs and texts: log comment, file dialogs,
+// configuration import and export.
+
+#define IDD_LOG_COMMENT         334
