@@ -104,6 +104,8 @@ public:
     // The last import could not write "Global" and kept the configuration
     // where it was; ShowGlobalRefused tells the user why.
     bool IsImportGlobalRefused() const { return m_importGlobalRefused; }
+    // The name that made the last import fail, for its message.
+    const std::wstring& GetImportBadName() const { return m_importBadName; }
     void ShowGlobalRefused() const;
 
     // Loads the identities and takes the current one.

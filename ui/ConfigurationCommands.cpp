@@ -1,7 +1,57 @@
 #include "ui/ConfigurationCommands.h"
 
-// Placeholder until the configuration commands are built.
+#include "app/Quorvex.h"
+#include "ui/FileDialog.h"
+#include "ui/UiResources.h"
+#include "util/MessageBoxes.h"
 
-void CConfigurationCommands::Import() const {}
-void CConfigurationCommands::Export() const {}
-void CConfigurationCommands::ImportDropped(const std::vector<std::wstring>& /*files*/) const {}
+namespace {
+
+const wchar_t kConfigurationExtension[] = L".qcf";
+
+// The name of the file without its folder.
+std::wstring FileNameOf(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void CConfigurationCommands::Import() const
+{
+    const auto path = AskOpenFile(m_owner, IDS_CONFIGURATION_FILTER, kConfigurationExtension);
+    if (path)
+        ImportFile(*path);
+}
+
+void CConfigurationCommands::Export() const
+{
+    const auto path = AskSaveFile(m_owner, IDS_CONFIGURATION_FILTER, kConfigurationExtension);
+    if (!path)
+        return;
+    if (const UINT error = m_engine.RunExport(*path, IDS_WAIT_EXPORT))
+        MessageBoxFmt(m_owner, MB_OK | MB_ICONERROR, error, path->c_str());
+}
+
+void CConfigurationCommands::ImportDropped(const std::vector<std::wstring>& files) const
+{
+    for (const std::wstring& path : files) {
+        if (MessageBoxFmt(m_owner, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_IMPORT, FileNameOf(path).c_str()) == IDYES)
+            ImportFile(path);
+    }
+}
+
+// The engine's import also does what follows a successful one: the options
+// applied and saved, the connections saved, the updates cancelled and waited
+// for, the identities reloaded and an update of everything asked for.
+void CConfigurationCommands::ImportFile(const std::wstring& path) const
+{
+    if (const UINT error = m_engine.RunImport(path, IDS_WAIT_IMPORT)) {
+        MessageBoxFmt(m_owner, MB_OK | MB_ICONERROR, error, m_engine.GetImportBadName().c_str());
+        return;
+    }
+    MessageBoxFmt(m_owner, MB_OK | MB_ICONINFORMATION, IDS_IMPORT_DONE);
+    if (m_engine.IsImportGlobalRefused())
+        m_engine.ShowGlobalRefused();
+}

@@ -17,11 +17,13 @@ public:
     void Import() const;
     // Asks where to write, and exports.
     void Export() const;
-    // Asks about each file, imports the confirmed ones, and reloads once
-    // when at least one was imported.
+    // Asks about each file and imports the confirmed ones.
     void ImportDropped(const std::vector<std::wstring>& files) const;
 
 private:
+    // Imports behind the wait dialog; its messages say how it went.
+    void ImportFile(const std::wstring& path) const;
+
     CQuorvex& m_engine;
     HWND m_owner;
 };

@@ -1,13 +1,42 @@
 #include "ui/FileDialog.h"
 
-// Placeholder until the file dialogs are built.
+#include <commdlg.h>
 
-std::optional<std::wstring> AskOpenFile(HWND /*owner*/, UINT /*filterId*/, const wchar_t* /*defaultExtension*/)
+#include "ui/FileFilter.h"
+#include "util/Resources.h"
+
+namespace {
+
+std::optional<std::wstring> AskFile(HWND owner, UINT filterId, const wchar_t* defaultExtension, bool save)
 {
-    return std::nullopt;
+    const std::wstring filter = MakeFileFilter(LoadResourceString(filterId));
+    wchar_t path[MAX_PATH * 4] = L"";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = static_cast<DWORD>(std::size(path));
+    // The dialog takes the extension without its dot.
+    if (defaultExtension)
+        dialog.lpstrDefExt = *defaultExtension == L'.' ? defaultExtension + 1 : defaultExtension;
+    dialog.Flags = OFN_EXPLORER | OFN_LONGNAMES | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    dialog.Flags |= save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    if (!chosen)
+        return std::nullopt;
+    return std::wstring(path);
 }
 
-std::optional<std::wstring> AskSaveFile(HWND /*owner*/, UINT /*filterId*/, const wchar_t* /*defaultExtension*/)
+}  // namespace
+
+std::optional<std::wstring> AskOpenFile(HWND owner, UINT filterId, const wchar_t* defaultExtension)
 {
-    return std::nullopt;
+    return AskFile(owner, filterId, defaultExtension, false);
+}
+
+std::optional<std::wstring> AskSaveFile(HWND owner, UINT filterId, const wchar_t* defaultExtension)
+{
+    return AskFile(owner, filterId, defaultExtension, true);
 }

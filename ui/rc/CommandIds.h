@@ -3,3 +3,4 @@
 // configuration import and export.
 
 #define IDD_LOG_COMMENT         334
+#define IDC_COMMENT_TEXT        1000
