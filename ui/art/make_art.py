@@ -412,12 +412,10 @@ def img_network(c):
 
 
 def img_dialup(c):
-    draw(c, rect(0.1, 0.42, 0.9, 0.86, 0.1), vertical_gradient(GREY_LIGHT, GREY))
-    draw(c, arc(0.5, 0.52, 0.34, 0.14, 200, 340), GREY_DARK)
-    draw(c, rect(0.14, 0.3, 0.3, 0.5, 0.05), GREY_DARK)
-    draw(c, rect(0.7, 0.3, 0.86, 0.5, 0.05), GREY_DARK)
-    for k in range(3):
-        draw(c, circle(0.32 + k * 0.18, 0.7, 0.05), GREY_DARK)
+    # A desk telephone: the handset across the top, the dial on the body.
+    draw(c, polygon([(0.24, 0.46), (0.76, 0.46), (0.9, 0.88), (0.1, 0.88)]), vertical_gradient(GREY_LIGHT, GREY, 0.46, 0.88))
+    draw(c, polyline([(0.12, 0.4), (0.2, 0.2), (0.8, 0.2), (0.88, 0.4)], 0.14), GREY_DARK)
+    draw(c, ring(0.5, 0.66, 0.13, 0.07), GREY_DARK)
 
 
 def img_adapter(c):
