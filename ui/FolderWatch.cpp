@@ -28,9 +28,9 @@ public:
         if (!shell)
             return nullptr;
         const auto registerWatch =
-            reinterpret_cast<RegisterFunction>(GetProcAddress(shell, "SHChangeNotifyRegister"));
+            reinterpret_cast<RegisterFunction>(reinterpret_cast<void*>(GetProcAddress(shell, "SHChangeNotifyRegister")));
         const auto deregister =
-            reinterpret_cast<DeregisterFunction>(GetProcAddress(shell, "SHChangeNotifyDeregister"));
+            reinterpret_cast<DeregisterFunction>(reinterpret_cast<void*>(GetProcAddress(shell, "SHChangeNotifyDeregister")));
         if (!registerWatch || !deregister)
             return nullptr;
         PIDLIST_ABSOLUTE items = ILCreateFromPathW(folder.c_str());

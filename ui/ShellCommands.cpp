@@ -56,9 +56,9 @@ std::wstring SystemVersionText()
 {
     // GetVersionEx answers what the manifest allows; the kernel tells the truth.
     using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
-    OSVERSIONINFOW version{sizeof version};
-    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
     if (!rtlGetVersion || rtlGetVersion(&version) != 0)
         return {};
     return FormatText(LoadResourceString(IDS_OS_VERSION).c_str(), static_cast<unsigned short>(version.dwMajorVersion),
@@ -117,7 +117,7 @@ void OpenHelp(HWND owner, const std::wstring& helpFile, const std::wstring& topi
     static const UniqueModule viewer = LoadSystemLibrary(L"hhctrl.ocx");
     if (!viewer)
         return;
-    const auto htmlHelp = reinterpret_cast<HtmlHelpFunction>(GetProcAddress(viewer.get(), "HtmlHelpW"));
+    const auto htmlHelp = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(viewer.get(), "HtmlHelpW")));
     if (!htmlHelp)
         return;
     const std::wstring target = topic.empty() ? helpFile : helpFile + L"::" + topic;

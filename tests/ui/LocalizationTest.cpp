@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace ui_driver;
+
 constexpr FileVersion kProgramVersion{QX_PROGRAM_VERSION_PARTS};
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
