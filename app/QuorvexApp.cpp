@@ -110,7 +110,7 @@ bool CQuorvexApp::InitInstance()
     CSoundEvents::Register();
 
     m_localization = std::make_unique<CLocalization>(m_engine.GetProgramDirectory(), m_engine.GetVersion());
-    m_localization->SelectLanguage(0);
+    m_localization->SelectLanguage(static_cast<LANGID>(CRegistry::ReadNumber(L"Options", L"Language", 0)));
 
     m_mainWindow = std::make_unique<CQuorvexDlg>(m_engine, *m_localization);
     if (!m_mainWindow->Create(m_instance))

@@ -5,12 +5,15 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/LanguageResource.h"
 #include "util/UniqueHandle.h"
 #include "util/VersionInfo.h"
+
+class CFolderWatch;
 
 class CLocalization {
 public:
@@ -30,6 +33,10 @@ public:
     const CLanguageResource& GetCurrent() const;
     LANGID GetCurrentLanguageId() const { return m_currentLanguageId; }
     bool IsUsable(const CLanguageResource& language) const;
+    // "1.13.0.1" of the entry.
+    static std::wstring GetVersionText(const CLanguageResource& language);
+    // The file version of the first entry of that language; false when none.
+    bool FindVersion(LANGID languageId, FileVersion& version) const;
     bool IsRightToLeft() const { return m_rightToLeft; }
     // The help file of the current language.
     const std::wstring& GetHelpFile() const { return m_helpFile; }
@@ -45,12 +52,19 @@ public:
     bool OnFolderChanged(WPARAM wParam, LPARAM lParam);
 
 private:
+    void ChooseHelpFile();
+    // The "QxRes*.dll" files of the folder with their sizes and times.
+    std::vector<std::wstring> ListLibraryFiles() const;
+
     std::wstring m_programFolder;
     FileVersion m_programVersion;
     std::vector<CLanguageResource> m_languages;
     LANGID m_currentLanguageId = 0;
-    std::size_t m_currentIndex = 0;
+    std::size_t m_currentIndex = 0;       // npos while the language in use left the list
+    CLanguageResource m_current;
     UniqueModule m_library;
     bool m_rightToLeft = false;
     std::wstring m_helpFile;
+    std::vector<std::wstring> m_listedFiles;   // ListLibraryFiles at the last rebuild
+    std::unique_ptr<CFolderWatch> m_folderWatch;
 };

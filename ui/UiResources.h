@@ -9,3 +9,4 @@
 #include "ui/rc/StatusDlgIds.h"
 #include "ui/rc/DialogIds.h"
 #include "ui/rc/CommandIds.h"
+#include "ui/rc/ShellIds.h"

@@ -69,6 +69,12 @@ struct FindFile {
     static void Close(Handle h) noexcept { ::FindClose(h); }
 };
 
+struct ChangeNotification {
+    using Handle = HANDLE;
+    static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) noexcept { ::FindCloseChangeNotification(h); }
+};
+
 struct RegKey {
     using Handle = HKEY;
     static Handle Invalid() noexcept { return nullptr; }
@@ -151,6 +157,7 @@ struct LocalMemory {
 using UniqueKernelHandle = UniqueHandle<handle_traits::Kernel>;
 using UniqueFile = UniqueHandle<handle_traits::File>;
 using UniqueFindFile = UniqueHandle<handle_traits::FindFile>;
+using UniqueChangeNotification = UniqueHandle<handle_traits::ChangeNotification>;
 using UniqueRegKey = UniqueHandle<handle_traits::RegKey>;
 using UniqueSocket = UniqueHandle<handle_traits::Socket>;
 using UniqueWsaEvent = UniqueHandle<handle_traits::WsaEvent>;
