@@ -119,6 +119,13 @@ protected:
         return lan;
     }
 
+    // Paints the window before a screenshot.
+    void Shoot(const std::wstring& name)
+    {
+        RedrawWindow(dialog->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        SaveScreenshot(name);
+    }
+
     bool Pump(const std::function<bool()>& done)
     {
         const ULONGLONG end = GetTickCount64() + 10000;
@@ -187,7 +194,7 @@ TEST_F(StatusDlgTest, ListsEveryItemWithItsStatusAndStatisticsDuringAndAfterAPas
     EXPECT_NE(Column(2)[0], Column(2)[1]);
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_PENDING), L"1");
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_TEXT), LoadResourceString(IDS_STATUS_UPDATING_SERVERS));
-    SaveScreenshot(L"status-updating");
+    Shoot(L"status-updating");
 
     slow->Open();
     ASSERT_TRUE(Pump([&] { return connections->GetPendingCount() == 0; }));
@@ -198,7 +205,7 @@ TEST_F(StatusDlgTest, ListsEveryItemWithItsStatusAndStatisticsDuringAndAfterAPas
     EXPECT_EQ(TabCtrl_GetCurSel(dialog->Item(IDC_STATUS_TABS)), 1);
     EXPECT_EQ(Column(2), (std::vector<std::wstring>(2, L"100.0%")));
     EXPECT_NE(Column(1)[0], LoadResourceString(IDS_UNAVAILABLE));
-    SaveScreenshot(L"status-statistics");
+    Shoot(L"status-statistics");
 }
 
 TEST_F(StatusDlgTest, ViewsHaveTheirColumnsAndEachTitleSortsOneWay)
@@ -298,7 +305,7 @@ TEST_F(StatusDlgTest, EmptyListAndAddressTooltip)
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_IDENTITY), engine.GetCurrentIdentity()->GetName());
     dialog->SetAddresses({L"81.2.3.4", L"10.0.0.1"});
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_ADDRESS), L"81.2.3.4");
-    SaveScreenshot(L"status-empty");
+    Shoot(L"status-empty");
 }
 
 TEST_F(StatusDlgTest, WindowPosOfAnotherFontSizeIsIgnored)
