@@ -733,7 +733,14 @@ void CQuorvex::RefreshRows()
 
 void CQuorvex::ShowStatusWindow(bool show)
 {
+    m_statusAutoShown = false;
     m_statusView->Show(show);
+}
+
+void CQuorvex::PopUpStatusWindow()
+{
+    ShowStatusWindow(true);
+    m_statusAutoShown = true;
 }
 
 void CQuorvex::Tick()

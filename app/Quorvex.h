@@ -146,6 +146,13 @@ public:
     void RefreshIdentity();
     void RefreshRows();
     void ShowStatusWindow(bool show);
+    // A pass shows the hidden status window by itself; stopping the
+    // engine hides it again.
+    void PopUpStatusWindow();
+    // The pin of the status window: an automatically shown window stays
+    // open after passes.
+    bool IsPinned() const { return m_pinned; }
+    void SetPinned(bool pinned) { m_pinned = pinned; }
 
     // "1.00 (Build 0.1)" (with " [BETA]" for a pre-release) or "1.00.0.1".
     std::wstring GetVersionText(bool longForm) const;
@@ -263,6 +270,7 @@ private:
     int m_suspendCount = 0;
     bool m_stealthActive = false;
     bool m_statusAutoShown = false;
+    bool m_pinned = false;
     bool m_skip = false;
     bool m_debug = false;
     bool m_recover = false;

@@ -19,6 +19,7 @@
 #include "config/Registry.h"
 #include "ui/Localization.h"
 #include "ui/QuorvexDlg.h"
+#include "ui/StatusDlg.h"
 #include "core/resource.h"
 #include "util/MessageBoxes.h"
 #include "util/UniqueHandle.h"
@@ -112,6 +113,7 @@ bool CQuorvexApp::InitInstance()
     m_localization = std::make_unique<CLocalization>(m_engine.GetProgramDirectory(), m_engine.GetVersion());
     m_localization->SelectLanguage(static_cast<LANGID>(CRegistry::ReadNumber(L"Options", L"Language", 0)));
 
+    m_engine.SetStatusView(std::make_unique<CStatusDlg>(m_engine, m_localization.get()));
     m_mainWindow = std::make_unique<CQuorvexDlg>(m_engine, *m_localization);
     if (!m_mainWindow->Create(m_instance))
         return false;
@@ -133,6 +135,8 @@ int CQuorvexApp::RunMessageLoop()
     while ((got = GetMessageW(&msg, nullptr, 0, 0)) != 0) {
         if (got == -1)
             return -1;
+        if (auto* status = dynamic_cast<CStatusDlg*>(&m_engine.GetStatusView()); status && status->PreTranslateMessage(msg))
+            continue;
         const HWND window = m_mainWindow ? m_mainWindow->GetHwnd() : nullptr;
         if (window && IsDialogMessageW(window, &msg))
             continue;

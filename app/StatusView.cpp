@@ -1,5 +1,6 @@
 #include "app/StatusView.h"
 
+#include "app/Quorvex.h"
 #include "app/QxLogFile.h"
 
 using Severity = CQxLogFile::Severity;
@@ -45,6 +46,11 @@ std::size_t CStatusView::GetItemCount() const
 }
 
 void CStatusView::RefreshRow(CData* /*item*/) {}
+
+std::vector<CData*> CStatusView::GetRowItems(const CQuorvex& engine) const
+{
+    return engine.GetCurrentDataItems();
+}
 
 void CStatusView::SetBusy(bool busy)
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CData;
+class CQuorvex;
 
 class CStatusView {
 public:
@@ -35,6 +36,12 @@ public:
     virtual void ClearItems();
     // The data items listed (every item of the current identity).
     virtual std::size_t GetItemCount() const;
+    // The data items of the rows in list order: update passes start them
+    // in this order. The base has no rows and answers the current
+    // identity's items.
+    virtual std::vector<CData*> GetRowItems(const CQuorvex& engine) const;
+    // The items of the selected rows, in list order.
+    virtual std::vector<CData*> GetSelectedItems() const { return {}; }
     // Updates run: animation and the Cancel button.
     virtual void SetBusy(bool busy);
     bool IsBusy() const { return m_busy; }

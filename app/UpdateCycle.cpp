@@ -46,7 +46,9 @@ CUpdateCycle::~CUpdateCycle() = default;
 
 std::vector<CData*> CUpdateCycle::Items() const
 {
-    return m_itemSource ? m_itemSource() : m_engine.GetCurrentDataItems();
+    if (m_forcedItems)
+        return *m_forcedItems;
+    return m_itemSource ? m_itemSource() : m_engine.GetStatusView().GetRowItems(m_engine);
 }
 
 const CQxOptions& CUpdateCycle::GetOptions() const
@@ -174,7 +176,7 @@ void CUpdateCycle::OnLastDisconnection()
     for (CQxTimer* timer : {m_engine.GetUpgradeTimer(), m_engine.GetInRowTimer(), m_engine.GetHoldTimer()})
         if (timer)
             timers.StopTimer(timer);
-    if (GetOptions().autoPopup && m_engine.GetStatusView().IsShown())
+    if (GetOptions().autoPopup && m_engine.GetStatusView().IsShown() && !m_engine.IsPinned())
         m_engine.ShowStatusWindow(false);
     SetStatusText(IDS_STATUS_OFFLINE);
     RunCommands(GetOptions().disconnectionCmd, GetFirstAddress());
@@ -195,7 +197,7 @@ void CUpdateCycle::OnUpdatesStarted()
     SetStatusText(IDS_STATUS_UPDATING_SERVERS);
     SetBusy(true);
     if (GetOptions().autoPopup && !m_engine.IsStealthActive() && !m_engine.GetStatusView().IsShown())
-        m_engine.ShowStatusWindow(true);
+        m_engine.PopUpStatusWindow();
 }
 
 void CUpdateCycle::ShowPending()
@@ -267,10 +269,19 @@ void CUpdateCycle::AfterPass()
     }
     if (m_connections && m_connections->IsAnyOnline())
         SetStatusText(IDS_STATUS_ONLINE);
-    if (options.autoPopup && m_engine.GetStatusView().IsShown())
+    if (options.autoPopup && m_engine.GetStatusView().IsShown() && !m_engine.IsPinned())
         m_engine.ShowStatusWindow(false);
     if (options.closeAfterUpdate)
         m_engine.Exit();
+}
+
+void CUpdateCycle::ForceUpdate(const std::vector<CData*>& items)
+{
+    if (!m_connections || items.empty())
+        return;
+    m_forcedItems = &items;
+    m_connections->UpdateAll(true);
+    m_forcedItems = nullptr;
 }
 
 void CUpdateCycle::UpdateAllOnline()

@@ -29,8 +29,8 @@ public:
     // The watched connections (null: none).
     void SetConnections(CConnections* connections) { m_connections = connections; }
     CConnections* GetConnections() const { return m_connections; }
-    // The items a pass runs over; by default the current identity's data
-    // items in status-list order.
+    // The items a pass runs over; by default the rows of the status list
+    // in list order.
     void SetItemSource(std::function<std::vector<CData*>()> source) { m_itemSource = std::move(source); }
 
     // ---- CConnectionEngine ----
@@ -65,6 +65,9 @@ public:
     // The engine runs again: a pass that could not start while it was
     // stopped (an address change came in) runs now.
     void OnResumed();
+    // The Force Update command of the status list: a forced update of the
+    // items on every connected connection.
+    void ForceUpdate(const std::vector<CData*>& items);
     // The Cancel command: every update stops, no retry, no sound.
     void CancelAll();
     // 0x8009 and command 33101: cancel, hang up, wait, exit.
@@ -105,6 +108,8 @@ private:
     CQuorvex& m_engine;
     CConnections* m_connections = nullptr;
     std::function<std::vector<CData*>()> m_itemSource;
+    // Set while ForceUpdate runs: the items its passes start.
+    const std::vector<CData*>* m_forcedItems = nullptr;
     std::vector<std::wstring> m_addresses;
     bool m_cancelled = false;
     // A pass found the engine stopped.

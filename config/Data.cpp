@@ -132,6 +132,30 @@ void CData::ClearHold()
     RefreshStatusRow();
 }
 
+void CData::ResetStatistics()
+{
+    m_stats = {};
+    m_statisticsStart = {};
+    WriteNumberNow(kNumAttempts, 0);
+    WriteNumberNow(kNumUpdates, 0);
+    WriteTimeNow(kStatDate, m_statisticsStart);
+    RefreshStatusRow();
+}
+
+void CData::ToggleIgnored()
+{
+    m_ignored = !m_ignored;
+    WriteNumberNow(kIgnoredValue, m_ignored ? 1 : 0);
+    if (m_ignored && GetStatus() != kNotConnected) {
+        if (CItemServices* services = GetServices())
+            if (CItemConnection* connection = services->FindConnection(m_connectionInUse))
+                connection->RemoveFailed(this);
+        m_status.store(kIgnored);
+        m_onHold = false;
+    }
+    RefreshStatusRow();
+}
+
 // ---- Storage ----
 
 void CData::WriteNumberNow(const wchar_t* name, DWORD value) const

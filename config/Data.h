@@ -100,6 +100,15 @@ public:
     // could not post its result (the completion message will never come).
     static void FinishLostResults(CUpdateQueue& queue);
 
+    // ---- Commands of the status list ----
+    // Attempts, successes and the statistics start become 0, in the
+    // registry too.
+    void ResetStatistics();
+    // Toggles the ignored flag and stores it. An item updated before (status
+    // not 0) that is now ignored leaves its connection's failed list, takes
+    // status 24 and loses its hold.
+    void ToggleIgnored();
+
     // ---- Texts ----
     // "(unavailable)" when not connected, else the address being or last published.
     std::wstring GetNewAddressText() const;

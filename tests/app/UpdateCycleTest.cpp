@@ -582,3 +582,25 @@ TEST_F(UpdateCycleTest, SuspendStartsNothingWhileItWaitsForTheRunningUpdates)
 }
 
 }  // namespace
+
+TEST_F(UpdateCycleTest, AStatusWindowShownByAPassIsHiddenWhenTheEngineStops)
+{
+    engine.GetOptions().autoPopup = 1;
+    // Pinned: the end of the pass leaves the window open; stopping does not.
+    engine.SetPinned(true);
+    ScriptedData* item = AddItem(L"slow");
+    item->Close();
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->GetStatus() == item_rules::kUpdating; }));
+    EXPECT_TRUE(engine.GetStatusView().IsShown());
+
+    engine.Suspend();
+    EXPECT_FALSE(engine.GetStatusView().IsShown());
+    engine.Resume();
+
+    // A window the user opened stays open.
+    engine.ShowStatusWindow(true);
+    engine.Suspend();
+    EXPECT_TRUE(engine.GetStatusView().IsShown());
+    engine.Resume();
+}
