@@ -149,7 +149,8 @@ TEST(TrayMenuRulesTest, ConnectPopupHoldsAtMostAHundredEntries)
     TrayMenuState state;
     for (int i = 0; i < 120; ++i)
         state.connections.push_back(Down(L"C"));
-    const TrayMenuPopup* connect = PopupOf(PlanTrayMenu(state), ID_CONNECT);
+    const TrayMenuPlan plan = PlanTrayMenu(state);
+    const TrayMenuPopup* connect = PopupOf(plan, ID_CONNECT);
     ASSERT_NE(connect, nullptr);
     ASSERT_EQ(connect->entries.size(), 100u);
     EXPECT_EQ(connect->entries.back().command, static_cast<unsigned>(ID_CONNECT_LAST));
