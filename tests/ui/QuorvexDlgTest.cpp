@@ -401,6 +401,27 @@ TEST_F(QuorvexDlgTest, SleepingShowsTheSleepMenuAndWakeUpRunsAgain)
     EXPECT_TRUE(engine.IsTicking());
 }
 
+TEST_F(QuorvexDlgTest, DoubleClickTogglesTheStatusWindowUnlessADialogWaits)
+{
+    SendTray(WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(engine.GetStatusView().IsShown());
+    SendTray(WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(engine.GetStatusView().IsShown());
+
+    // While a message box of the program waits, a double-click only
+    // brings it to the front.
+    ui_driver::RunWhileModal([&] { MessageBoxW(window, L"waiting", L"Quorvex", MB_OK); },
+                             [&](DWORD uiThread) {
+                                 const HWND box = ui_driver::WaitForWindow(
+                                     [&] { return ui_driver::FindThreadWindow(uiThread, L"#32770"); });
+                                 ASSERT_NE(box, nullptr);
+                                 SendMessageW(window, CTrayIcon::CallbackMessage(), CTrayIcon::kIconId,
+                                              WM_LBUTTONDBLCLK);
+                                 PostMessageW(box, WM_COMMAND, IDOK, 0);
+                             });
+    EXPECT_FALSE(engine.GetStatusView().IsShown());
+}
+
 // ---- Commands ----
 
 TEST_F(QuorvexDlgTest, UpdateRunsThePassAgainAndCancelStopsIt)
