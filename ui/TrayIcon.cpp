@@ -105,11 +105,6 @@ bool CTrayIcon::RetryShellCall(DWORD message, NOTIFYICONDATAW& data)
     }
 }
 
-void CTrayIcon::SetTooltip(const std::wstring& tooltip)
-{
-    CTrayIconView::SetTooltip(tooltip);
-}
-
 void CTrayIcon::SetIcons(const std::vector<unsigned>& iconIds)
 {
     CTrayIconView::SetIcons(iconIds);

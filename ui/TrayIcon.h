@@ -34,7 +34,6 @@ public:
     static UINT CallbackMessage();
 
     // What the engine asks.
-    void SetTooltip(const std::wstring& tooltip) override;
     void SetIcons(const std::vector<unsigned>& iconIds) override;
     bool Update() override;
     void Remove() override;
