@@ -704,6 +704,12 @@ void CQuorvex::RefreshTrayIcon()
     m_trayIcon->Update();
 }
 
+void CQuorvex::EnterStealthMode()
+{
+    m_stealthActive = true;
+    m_trayIcon->Remove();
+}
+
 void CQuorvex::SetStatusText(unsigned textId)
 {
     m_statusTextId = textId;

@@ -136,6 +136,8 @@ public:
     void SetEnabled(bool enabled);
 
     void RefreshTrayIcon();
+    // The stealth command: no tray icon for the rest of this run.
+    void EnterStealthMode();
     // The global status text (string id) of the status window.
     void SetStatusText(unsigned textId);
     unsigned GetStatusTextId() const { return m_statusTextId; }

@@ -20,6 +20,7 @@
 #include "ui/Localization.h"
 #include "ui/QuorvexDlg.h"
 #include "ui/StatusDlg.h"
+#include "ui/TrayIcon.h"
 #include "core/resource.h"
 #include "util/MessageBoxes.h"
 #include "util/UniqueHandle.h"
@@ -103,6 +104,7 @@ bool CQuorvexApp::InitInstance()
     CRegistry::SetCompanyName(kMakerName);
 
     m_engine.SetConnections(std::make_unique<CConnections>(m_engine.GetCycle()));
+    m_engine.SetTrayIcon(std::make_unique<CTrayIcon>());
     if (!m_engine.Initialize()) {
         MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
         return false;

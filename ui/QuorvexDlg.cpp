@@ -1,9 +1,34 @@
 #include "ui/QuorvexDlg.h"
 
-#include "core/Messages.h"
+#include <versionhelpers.h>
+
+#include <mmsystem.h>
+
+#include <string>
+
 #include "app/Quorvex.h"
 #include "app/QxLogFile.h"
-#include "core/resource.h"
+#include "config/Data.h"
+#include "config/ItemRules.h"
+#include "config/Registry.h"
+#include "core/Messages.h"
+#include "detection/Connections.h"
+#include "detection/Connectoid.h"
+#include "ui/AboutDlg.h"
+#include "ui/ConfigurationCommands.h"
+#include "ui/FancyMenu.h"
+#include "ui/FileDialog.h"
+#include "ui/Localization.h"
+#include "ui/LogCommands.h"
+#include "ui/ManageIdentityDlg.h"
+#include "ui/ShellCommands.h"
+#include "ui/TrayIcon.h"
+#include "ui/TrayMenuRules.h"
+#include "ui/UiResources.h"
+#include "util/FormatText.h"
+#include "util/MessageBoxes.h"
+#include "util/Resources.h"
+#include "util/UserRights.h"
 
 namespace {
 
@@ -12,6 +37,21 @@ using Severity = CQxLogFile::Severity;
 // Registered once, when the first main window is created.
 UINT g_instanceNotifyMessage = 0;
 UINT g_shutdownMessage = 0;
+UINT g_taskbarCreatedMessage = 0;
+
+constexpr UINT kBalloonClicked = WM_USER + 5;   // NIN_BALLOONUSERCLICK
+
+// "&" in a connection's name is shown, not taken as a mnemonic.
+std::wstring MenuText(const std::wstring& name)
+{
+    std::wstring text;
+    for (wchar_t c : name) {
+        if (c == L'&')
+            text += L'&';
+        text += c;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -33,6 +73,7 @@ bool CQuorvexDlg::Create(HINSTANCE instance)
     if (!g_instanceNotifyMessage) {
         g_instanceNotifyMessage = RegisterWindowMessageW(kInstanceNotifyMessage);
         g_shutdownMessage = RegisterWindowMessageW(kShutdownMessage);
+        g_taskbarCreatedMessage = RegisterWindowMessageW(kTaskbarCreatedMessage);
     }
     m_largeIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUORVEX));
     m_smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_QUORVEX), IMAGE_ICON, 16, 16, 0));
@@ -65,6 +106,18 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         m_engine.Exit();
         return TRUE;
     }
+    if (message == CTrayIcon::CallbackMessage()) {
+        if (wParam == CTrayIcon::kIconId)
+            OnTrayNotify(static_cast<UINT>(lParam));
+        return TRUE;
+    }
+    if (message == g_taskbarCreatedMessage) {
+        // Not while the icon is away on purpose (stealth mode).
+        CTrayIcon* icon = TrayIcon();
+        if (icon && icon->IsAllowed())
+            icon->Recreate();
+        return TRUE;
+    }
 
     switch (message) {
     case WM_INITDIALOG:
@@ -72,6 +125,9 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_largeIcon));
         if (m_smallIcon)
             SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
+        if (CTrayIcon* icon = TrayIcon())
+            icon->SetOwner(m_window);
+        m_localization.StartFolderWatch(m_window);
         return FALSE;
     case WM_TIMER:
         if (wParam == kTimerTick)
@@ -104,6 +160,9 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kMsgUpdateAll:
         m_engine.GetCycle().OnConfigurationChanged();
         return TRUE;
+    case kMsgFolderChanged:
+        m_localization.OnFolderChanged(wParam, lParam);
+        return TRUE;
     case WM_DESTROY:
         OnDestroy();
         return TRUE;
@@ -134,17 +193,201 @@ void CQuorvexDlg::OnInstanceNotify(WPARAM code, LPARAM hash)
     }
 }
 
+CConnections* CQuorvexDlg::Connections() const
+{
+    return dynamic_cast<CConnections*>(&m_engine.GetConnections());
+}
+
+CTrayIcon* CQuorvexDlg::TrayIcon() const
+{
+    return dynamic_cast<CTrayIcon*>(&m_engine.GetTrayIcon());
+}
+
+// ---- The tray icon ----
+
+HWND CQuorvexDlg::FindModalWindow() const
+{
+    struct Search {
+        HWND skip[2];
+        HWND found;
+    } search{{m_window, m_engine.GetStatusView().GetWindow()}, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, 16);
+            if (window == s->skip[0] || window == s->skip[1] || !IsWindowVisible(window) ||
+                std::wstring(name) != L"#32770")
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void CQuorvexDlg::OnTrayNotify(UINT mouseMessage)
+{
+    switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        PlaySoundW(nullptr, nullptr, 0);
+        m_engine.GetCycle().StopBlinking();
+        if (const HWND modal = FindModalWindow())
+            SetForegroundWindow(modal);
+        else
+            ShowTrayMenu();
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (!m_engine.IsEnabled())
+            m_engine.SetEnabled(true);
+        else if (const HWND modal = FindModalWindow())
+            SetForegroundWindow(modal);
+        else if (m_engine.GetStatusView().IsShown())
+            CloseStatusWindow();
+        else
+            OpenStatusWindow();
+        break;
+    case kBalloonClicked:
+        OnBalloonClicked();
+        break;
+    default:
+        break;
+    }
+}
+
+void CQuorvexDlg::OnBalloonClicked()
+{
+    if (const HWND modal = FindModalWindow()) {
+        SetForegroundWindow(modal);
+        return;
+    }
+    // Only the error balloon leads to help: the page of the first failed
+    // row, or of the status the balloon told of.
+    const CTrayIcon* icon = TrayIcon();
+    if (!icon || icon->GetBalloonHelpAnchor() == 0)
+        return;
+    int anchor = icon->GetBalloonHelpAnchor();
+    if (const CData* failed = m_engine.GetStatusView().FindFirstFailed()) {
+        if (const int rowAnchor = item_rules::GetStatusInfo(failed->GetStatus()).helpAnchor)
+            anchor = rowAnchor;
+    }
+    OpenHelp(m_window, m_localization.GetHelpFile(), FormatText(L"/errors.htm#%d", anchor));
+}
+
+// ---- The tray menu ----
+
+void CQuorvexDlg::ShowTrayMenu()
+{
+    const bool sleeping = !m_engine.IsEnabled();
+    CFancyMenu menu(sleeping ? IDR_SLEEP_MENU : IDR_TRAY_MENU);
+    if (!menu.IsLoaded()) {
+        MessageBoxFmt(m_window, MB_OK | MB_ICONERROR, IDS_MENU_LOAD_FAILED);
+        return;
+    }
+    menu.SetRightToLeft(m_localization.IsRightToLeft());
+    UINT defaultCommand = ID_WAKE_UP;
+    m_connectEntries.clear();
+    m_disconnectEntries.clear();
+    if (sleeping) {
+        menu.SetLargeImages(false);
+    } else {
+        menu.SetBanner(true);
+        menu.SetLargeImages(!m_engine.GetOptions().useSmallIcons);
+
+        TrayMenuState state;
+        state.administrator = IsUserAdmin();
+        state.globalConfiguration = CRegistry::GetRoot() == HKEY_LOCAL_MACHINE;
+        state.upgradeCheckAllowed = state.administrator || IsWindowsVistaOrGreater();
+        state.loggingOn = QxLog().IsEnabled();
+        state.statusShown = m_engine.GetStatusView().IsShown();
+        if (const CConnections* connections = Connections()) {
+            state.updatesPending = connections->GetPendingCount() > 0;
+            for (std::size_t i = 0; i < connections->GetCount(); ++i) {
+                const CConnectoid* connection = connections->GetAt(i);
+                state.connections.push_back({connection->GetName(), connection->GetImageIndex(),
+                                             connection->IsPresent(), connection->IsConnected()});
+            }
+        }
+        const TrayMenuPlan plan = PlanTrayMenu(state);
+        ApplyPlan(menu, plan);
+        m_localization.FillLanguageMenu(menu.GetPopup());
+        defaultCommand = plan.defaultCommand;
+    }
+
+    SetForegroundWindow(m_window);
+    POINT at{};
+    GetCursorPos(&at);
+    const UINT command = menu.Track(m_window, at, defaultCommand);
+    if (command)
+        OnCommand(command);
+}
+
+void CQuorvexDlg::ApplyPlan(CFancyMenu& menu, const TrayMenuPlan& plan)
+{
+    const HMENU popup = menu.GetPopup();
+    for (const TrayMenuPlan::Deletion& deletion : plan.deleted) {
+        const int count = GetMenuItemCount(popup);
+        for (int position = 0; position < count; ++position) {
+            if (GetMenuItemID(popup, position) != deletion.command)
+                continue;
+            DeleteMenu(popup, static_cast<UINT>(position), MF_BYPOSITION);
+            if (deletion.separatorBelow && (GetMenuState(popup, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR))
+                DeleteMenu(popup, static_cast<UINT>(position), MF_BYPOSITION);
+            break;
+        }
+    }
+    for (unsigned command : plan.grayed)
+        EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
+    if (plan.openBecomesClose)
+        ModifyMenuW(popup, ID_OPEN_STATUS, MF_BYCOMMAND | MF_STRING, ID_CLOSE_STATUS,
+                    LoadResourceString(IDS_MENU_CLOSE).c_str());
+    for (const TrayMenuPopup& connections : plan.popups) {
+        const HMENU submenu = CreatePopupMenu();
+        auto& entries = connections.item == ID_CONNECT ? m_connectEntries : m_disconnectEntries;
+        for (const TrayMenuConnectionEntry& entry : connections.entries) {
+            AppendMenuW(submenu, MF_STRING, entry.command, MenuText(entry.name).c_str());
+            menu.SetImage(entry.command, entry.image);
+            entries.push_back(entry.connection);
+        }
+        if (connections.allCommand) {
+            AppendMenuW(submenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(submenu, MF_STRING, connections.allCommand, LoadResourceString(connections.allTextId).c_str());
+        }
+        // The menu owns the submenu from here on.
+        ModifyMenuW(popup, connections.item, MF_BYCOMMAND | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
+                    LoadResourceString(connections.titleId).c_str());
+    }
+}
+
+// ---- Commands ----
+
 void CQuorvexDlg::OnCommand(UINT command)
 {
+    if (command >= ID_CONNECT_FIRST && command <= ID_CONNECT_LAST) {
+        const std::size_t entry = command - ID_CONNECT_FIRST;
+        if (entry < m_connectEntries.size())
+            ConnectEntry(m_connectEntries[entry]);
+        return;
+    }
+    if (command >= ID_DISCONNECT_FIRST && command <= ID_DISCONNECT_LAST) {
+        const std::size_t entry = command - ID_DISCONNECT_FIRST;
+        if (entry < m_disconnectEntries.size())
+            DisconnectEntry(m_disconnectEntries[entry]);
+        return;
+    }
+    if (command >= ID_LANGUAGE_FIRST && command <= ID_LANGUAGE_LAST) {
+        SelectLanguage(command - ID_LANGUAGE_FIRST);
+        return;
+    }
+
     switch (command) {
-    case ID_EXIT:
-        m_engine.Exit();
+    case ID_OPEN_STATUS:
+        OpenStatusWindow();
         break;
-    case ID_SLEEP:
-        m_engine.SetEnabled(false);
-        break;
-    case ID_WAKE_UP:
-        m_engine.SetEnabled(true);
+    case ID_CLOSE_STATUS:
+        CloseStatusWindow();
         break;
     case ID_UPDATE:
         m_engine.GetCycle().OnConfigurationChanged();
@@ -152,17 +395,187 @@ void CQuorvexDlg::OnCommand(UINT command)
     case ID_CANCEL_UPDATES:
         m_engine.GetCycle().CancelAll();
         break;
+    case ID_EXIT:
+        m_engine.Exit();
+        break;
+    case ID_CONNECT:
+        ConnectEntry(0);
+        break;
+    case ID_CONNECT_ALL:
+        if (CConnections* connections = Connections())
+            connections->ConnectAll();
+        break;
+    case ID_DISCONNECT:
+        DisconnectEntry(0);
+        break;
     case ID_HANG_UP:
         m_engine.GetCycle().HangUp();
         break;
     case ID_HANG_UP_AND_EXIT:
         m_engine.GetCycle().HangUpAndExit();
         break;
+    case ID_SLEEP:
+        m_engine.SetEnabled(false);
+        break;
+    case ID_WAKE_UP:
+        m_engine.SetEnabled(true);
+        break;
+    case ID_STEALTH:
+        m_engine.EnterStealthMode();
+        CloseStatusWindow();
+        break;
+    case ID_IMPORT_CONFIGURATION:
+        CConfigurationCommands(m_engine, m_window).Import();
+        break;
+    case ID_EXPORT_CONFIGURATION:
+        CConfigurationCommands(m_engine, m_window).Export();
+        break;
+    case ID_VIEW_STATISTICS:
+        OpenStatusWindow();
+        m_engine.GetStatusView().ShowStatisticsView();
+        break;
+    case ID_EXPORT_STATISTICS:
+        ExportStatistics();
+        break;
+    case ID_RESET_STATISTICS:
+        ResetStatistics();
+        break;
+    case ID_VIEW_LOG:
+        CLogCommands(m_window).View();
+        break;
+    case ID_RESET_LOG:
+        CLogCommands(m_window).Reset();
+        break;
+    case ID_EXPORT_LOG:
+        CLogCommands(m_window).Export();
+        break;
+    case ID_ADD_LOG_COMMENT:
+        CLogCommands(m_window).AddComment();
+        break;
+    case ID_ADD_IDENTITY:
+    case ID_MANAGE_IDENTITIES:
+        CManageIdentityDlg::Manage(m_engine, m_window, command == ID_ADD_IDENTITY);
+        break;
+    case ID_HELP_CONTENTS:
+        OpenHelp(m_window, m_localization.GetHelpFile(), L"");
+        break;
+    case ID_READ_ME:
+        OpenReadMe(m_engine.GetProgramDirectory());
+        break;
+    case ID_HOME_PAGE:
+        OpenHomePage();
+        break;
+    case ID_BUG_REPORT:
+    case ID_SEND_FEEDBACK:
+        SendFeedbackMail(m_engine, m_window, command == ID_BUG_REPORT);
+        break;
+    case ID_ABOUT:
+        CAboutDlg(m_engine, m_localization).DoModal(m_window);
+        break;
     default:
-        // The other menu commands arrive with the tray menu.
+        // Setup, the account assistant and the upgrade commands have no
+        // window yet; their menu items are grayed.
         QxLog().Write(Severity::Debug, L"Command %u", command);
         break;
     }
+}
+
+void CQuorvexDlg::OpenStatusWindow()
+{
+    CStatusView& status = m_engine.GetStatusView();
+    const HWND window = status.GetWindow();
+    if (!status.IsShown()) {
+        if (window) {
+            // An application window has a taskbar button; the hidden one
+            // is a tool window.
+            const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+            SetWindowLongPtrW(window, GWL_EXSTYLE, (style & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
+        }
+        m_engine.ShowStatusWindow(true);
+    }
+    if (window) {
+        if (IsIconic(window))
+            ShowWindow(window, SW_RESTORE);
+        SetForegroundWindow(window);
+    }
+}
+
+void CQuorvexDlg::CloseStatusWindow()
+{
+    CStatusView& status = m_engine.GetStatusView();
+    if (!status.IsShown())
+        return;
+    m_engine.ShowStatusWindow(false);
+    if (const HWND window = status.GetWindow()) {
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+        SetWindowLongPtrW(window, GWL_EXSTYLE, (style & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+    }
+}
+
+void CQuorvexDlg::ConnectEntry(std::size_t index)
+{
+    CConnections* connections = Connections();
+    if (!connections || index >= connections->GetCount())
+        return;
+    CConnectoid* connection = connections->GetAt(index);
+    // As Connect All does for each: when it connected, its updates start.
+    if (!connection->IsConnected() && connection->OnConnected(0) && connection->StartUpdates())
+        connections->GetEngine().AfterPass();
+}
+
+void CQuorvexDlg::DisconnectEntry(std::size_t index)
+{
+    CConnections* connections = Connections();
+    if (!connections || index >= connections->GetCount())
+        return;
+    CConnectoid* connection = connections->GetAt(index);
+    if (connection->IsConnected())
+        connection->Disconnect(0);
+}
+
+void CQuorvexDlg::ExportStatistics()
+{
+    const auto path = AskSaveFile(m_window, IDS_STATISTICS_FILTER, L"csv");
+    if (!path)
+        return;
+    if (m_engine.GetStatusView().ExportStatistics(*path))
+        MessageBoxFmt(m_window, MB_OK | MB_ICONINFORMATION, IDS_STATISTICS_EXPORTED);
+    else
+        MessageBoxFmt(m_window, MB_OK | MB_ICONERROR, IDS_STATISTICS_EXPORT_FAILED);
+}
+
+void CQuorvexDlg::ResetStatistics()
+{
+    if (MessageBoxFmt(m_window, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_RESET_STATISTICS) == IDYES)
+        m_engine.GetStatusView().ResetAllStatistics();
+}
+
+void CQuorvexDlg::SelectLanguage(std::size_t index)
+{
+    const auto& languages = m_localization.GetLanguages();
+    if (index >= languages.size())
+        return;
+    const LANGID before = m_localization.GetCurrentLanguageId();
+    m_localization.SelectLanguage(languages[index].languageId);
+    const LANGID now = m_localization.GetCurrentLanguageId();
+    if (now == before)
+        return;
+    if (CConnections* connections = Connections())
+        connections->RefreshNames();
+    CRegistry::WriteNumber(L"Options", L"Language", now);
+
+    // Every text of the status window comes from the new language.
+    CStatusView& status = m_engine.GetStatusView();
+    const bool shown = status.IsShown();
+    status.Destroy();
+    if (!status.Create()) {
+        m_engine.Exit();
+        return;
+    }
+    m_engine.RefreshStatus(true);
+    if (shown)
+        OpenStatusWindow();
+    m_engine.RefreshTrayIcon();
 }
 
 void CQuorvexDlg::OnDestroy()
