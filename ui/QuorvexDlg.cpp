@@ -546,7 +546,7 @@ void CQuorvexDlg::ExportStatistics()
 
 void CQuorvexDlg::ResetStatistics()
 {
-    if (MessageBoxFmt(m_window, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_RESET_STATISTICS) == IDYES)
+    if (MessageBoxFmt(m_window, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_RESET_ALL) == IDYES)
         m_engine.GetStatusView().ResetAllStatistics();
 }
 

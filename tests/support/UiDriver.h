@@ -195,9 +195,25 @@ inline void RunWhileModal(const std::function<void()>& trigger, const std::funct
     thread.join();
 }
 
+// Handles the calling thread's messages for a while, so that its windows
+// paint.
+inline void PumpFor(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
 // Writes a picture of the whole display to screenshots\NAME.png beside the
-// test program (ImageMagick's import on the display of the test). False
-// when it could not be taken.
+// test program (ImageMagick's import on the display of the test) and
+// answers once the file is complete; false when it could not be taken.
+// The calling thread's windows keep painting meanwhile.
 inline bool SaveScreenshot(const std::wstring& name)
 {
     using UnixName = char*(CDECL*)(const wchar_t*);
@@ -208,6 +224,8 @@ inline bool SaveScreenshot(const std::wstring& name)
     std::wstring folder(module);
     folder = folder.substr(0, folder.find_last_of(L'\\')) + L"\\screenshots";
     CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring path = folder + L"\\" + name + L".png";
+    DeleteFileW(path.c_str());
     if (!toUnix)
         return false;
     char* unixFolder = toUnix(folder.c_str());
@@ -217,26 +235,28 @@ inline bool SaveScreenshot(const std::wstring& name)
     for (const char* c = unixFolder; *c; ++c)
         unixPath += static_cast<wchar_t>(static_cast<unsigned char>(*c));
     HeapFree(GetProcessHeap(), 0, unixFolder);
-    unixPath += L"/" + name + L".png";
+    unixPath += L"/" + name;
 
     // Let the windows finish painting first.
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    std::wstring command = L"/bin/sh -c \"import -window root '" + unixPath + L"'\"";
+    PumpFor(std::chrono::milliseconds(100));
+    // Wine does not wait for a Unix program it starts: the picture is
+    // written under another name and renamed when complete.
+    std::wstring command = L"/bin/sh -c \"import -window root '" + unixPath + L".tmp.png' && mv '" + unixPath +
+                           L".tmp.png' '" + unixPath + L".png'\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return code == 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        PumpFor(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 }  // namespace ui_driver

@@ -49,29 +49,6 @@ public:
     CConnections* set = nullptr;
 };
 
-// A screenshot taken now: the picture program runs on its own, so this
-// waits until its file is complete (at most 10 s).
-bool Screenshot(const std::wstring& name)
-{
-    wchar_t module[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path(module);
-    path = path.substr(0, path.find_last_of(L'\\')) + L"\\screenshots\\" + name + L".png";
-    DeleteFileW(path.c_str());
-    ui_driver::SaveScreenshot(name);
-    LONGLONG last = -1;
-    for (int i = 0; i < 100; ++i) {
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-            const LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            if (size > 0 && size == last)
-                return true;
-            last = size;
-        }
-        Sleep(100);
-    }
-    return false;
-}
 
 std::wstring Text(UINT id)
 {
@@ -189,7 +166,7 @@ protected:
                                      entries = ui_driver::ReadMenu(ui_driver::MenuOfPopup(popup));
                                      if (!screenshot.empty()) {
                                          Sleep(300);   // painted
-                                         EXPECT_TRUE(Screenshot(screenshot));
+                                         EXPECT_TRUE(ui_driver::SaveScreenshot(screenshot));
                                      }
                                      PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
                                  });
@@ -237,7 +214,7 @@ TEST_F(QuorvexDlgTest, TrayIconFollowsAPassToSuccess)
     EXPECT_EQ(tray->GetTooltip(), OnlineTooltip(L"81.2.3.4"));
     EXPECT_EQ(std::wstring(tray->calls.back().data.szTip), OnlineTooltip(L"81.2.3.4"));
     EXPECT_EQ(tray->GetIcons(), std::vector<unsigned>{IDI_TRAY_ONLINE});
-    EXPECT_TRUE(Screenshot(L"tray-icon-updating"));
+    EXPECT_TRUE(ui_driver::SaveScreenshot(L"tray-icon-updating"));
 
     item->Open();
     ASSERT_TRUE(WaitIdle());
@@ -263,7 +240,7 @@ TEST_F(QuorvexDlgTest, TrayIconShowsAFailedPassAndItsErrorBalloon)
     EXPECT_NE(std::wstring(balloon.szInfo).find(L"host.home"), std::wstring::npos);
     // The notification area shows a balloon after a moment.
     services.PumpUntil([start = GetTickCount64()] { return GetTickCount64() - start > 3000; });
-    EXPECT_TRUE(Screenshot(L"tray-icon-error-balloon"));
+    EXPECT_TRUE(ui_driver::SaveScreenshot(L"tray-icon-error-balloon"));
 }
 
 TEST_F(QuorvexDlgTest, TaskbarCreatedAddsTheIconAgainButNotInStealthMode)
@@ -301,7 +278,7 @@ TEST_F(QuorvexDlgTest, MenuWithoutConnectionsOffersNoUpdateAndAGrayedConnect)
     const std::vector<std::wstring> top = Texts(menu);
     const std::vector<std::wstring> expected = {
         L"&Open", L"&Connect", L"-", L"&Setup...", L"&Account Assistant...", L"&Identities>", L"S&tatistics>",
-        L"&Log>", L"Configu&ration>", L"L&anguage", L"-", L"Stealth &Mode", L"&Sleep Mode", L"-", L"&Help>", L"-",
+        L"&Log>", L"Configu&ration>", L"L&anguage>", L"-", L"Stealth &Mode", L"&Sleep Mode", L"-", L"&Help>", L"-",
         L"&Exit"};
     EXPECT_EQ(top, expected);
     EXPECT_TRUE(ui_driver::FindEntry(menu, ID_OPEN_STATUS)->isDefault);

@@ -36,7 +36,7 @@ TEST(ShellCommandsTest, HelpOpensAtTheErrorTopic)
     }
     // The page itself needs Wine's HTML engine, which the test prefix
     // leaves out; the picture shows the viewer's frame.
-    SaveScreenshot(L"help_errors");
+    EXPECT_TRUE(SaveScreenshot(L"help_errors"));
     DestroyWindow(viewer);
 }
 

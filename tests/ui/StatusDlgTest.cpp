@@ -123,11 +123,7 @@ protected:
     void Shoot(const std::wstring& name)
     {
         RedrawWindow(dialog->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        SaveScreenshot(name);
-        // The screenshot program runs outside Wine, which does not wait
-        // for it: the window keeps its state while the picture is taken.
-        const ULONGLONG end = GetTickCount64() + 2000;
-        Pump([end] { return GetTickCount64() >= end; });
+        EXPECT_TRUE(SaveScreenshot(name));
     }
 
     bool Pump(const std::function<bool()>& done)
