@@ -19,6 +19,7 @@
 #include "config/Registry.h"
 #include "ui/Localization.h"
 #include "ui/QuorvexDlg.h"
+#include "ui/WaitDialog.h"
 #include "core/resource.h"
 #include "util/MessageBoxes.h"
 #include "util/UniqueHandle.h"
@@ -102,6 +103,7 @@ bool CQuorvexApp::InitInstance()
     CRegistry::SetCompanyName(kMakerName);
 
     m_engine.SetConnections(std::make_unique<CConnections>(m_engine.GetCycle()));
+    m_engine.SetWaitRunner(std::make_unique<CWaitDialog>());
     if (!m_engine.Initialize()) {
         MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
         return false;
