@@ -127,6 +127,7 @@ TEST_F(WaitDialogTest, CancelTellsTheOwnerOnceAndDisablesItself)
     EXPECT_FALSE(IsWindowEnabled(cancel));
     SendMessageW(window, WM_COMMAND, IDCANCEL, 0);   // Escape, pressed again
     EXPECT_EQ(TakeCancelMessages(), 1);
+    EXPECT_EQ(kMsgWaitCancel, 0x800Cu);   // what owners listen for
     EXPECT_TRUE(IsWindow(window));   // the owner decides what ends the wait
 
     dialog.Close();
