@@ -21,6 +21,7 @@
 #include "ui/QuorvexDlg.h"
 #include "ui/StatusDlg.h"
 #include "ui/TrayIcon.h"
+#include "ui/WaitDialog.h"
 #include "core/resource.h"
 #include "util/MessageBoxes.h"
 #include "util/UniqueHandle.h"
@@ -105,6 +106,7 @@ bool CQuorvexApp::InitInstance()
 
     m_engine.SetConnections(std::make_unique<CConnections>(m_engine.GetCycle()));
     m_engine.SetTrayIcon(std::make_unique<CTrayIcon>());
+    m_engine.SetWaitRunner(std::make_unique<CWaitDialog>());
     if (!m_engine.Initialize()) {
         MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
         return false;

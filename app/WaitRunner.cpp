@@ -64,6 +64,8 @@ bool CWaitRunner::PumpMessages(HANDLE event, std::chrono::milliseconds limit, co
                 quitCode = static_cast<int>(msg.wParam);
                 continue;
             }
+            if (PreTranslateMessage(msg))
+                continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

@@ -30,5 +30,8 @@ protected:
     // Handles messages until the event is signalled, done answers true or
     // the limit has passed (false then); a quit message is kept and put
     // back afterwards.
-    static bool PumpMessages(HANDLE event, std::chrono::milliseconds limit, const std::function<bool()>& done);
+    bool PumpMessages(HANDLE event, std::chrono::milliseconds limit, const std::function<bool()>& done);
+    // A message before it is dispatched; true when it was handled (a
+    // dialog's keyboard, for instance).
+    virtual bool PreTranslateMessage(MSG& /*msg*/) { return false; }
 };

@@ -63,6 +63,7 @@ constexpr UINT kMsgReportSent        = WM_APP + 8;   // 0x8008 lParam notifier
 constexpr UINT kMsgHangUpAndExit     = WM_APP + 9;   // 0x8009
 constexpr UINT kMsgUpdateAll         = WM_APP + 10;  // 0x800A configuration changed
 constexpr UINT kMsgFolderChanged     = WM_APP + 11;  // 0x800B shell notification
+constexpr UINT kMsgWaitCancel        = WM_APP + 12;  // 0x800C Cancel pressed in the wait dialog
 
 // ---- Registered message names ----
 inline constexpr wchar_t kTaskbarNotifyMessage[] = L"TaskbarNotify";

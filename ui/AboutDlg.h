@@ -3,6 +3,7 @@
 // the plug-in set's version, and the customisation line.
 
 #include "ui/QxDialog.h"
+#include "util/HyperLink.h"
 
 class CLocalization;
 class CQuorvex;
@@ -11,7 +12,18 @@ class CAboutDlg : public CQxDialog {
 public:
     CAboutDlg(CQuorvex& engine, const CLocalization& localization);
 
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+
 private:
+    // Ctrl + double-click on the customisation line. Removing the
+    // customisation writes under HKEY_LOCAL_MACHINE, which takes the
+    // elevated registry tool; until the program has it, nothing happens.
+    void RemoveCustomisation() {}
+
     CQuorvex& m_engine;
     const CLocalization& m_localization;
+    CHyperLink m_link;
+    UniqueGdiObject m_productFont;
 };

@@ -5,6 +5,7 @@
 #include <winsock2.h>  // before <windows.h>
 #include <windows.h>
 #include <wininet.h>
+#include <commctrl.h>
 
 #include <utility>
 
@@ -152,6 +153,12 @@ struct LocalMemory {
     static void Close(Handle h) noexcept { ::LocalFree(h); }
 };
 
+struct ImageList {
+    using Handle = HIMAGELIST;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::ImageList_Destroy(h); }
+};
+
 }  // namespace handle_traits
 
 using UniqueKernelHandle = UniqueHandle<handle_traits::Kernel>;
@@ -170,3 +177,4 @@ using UniqueMenu = UniqueHandle<handle_traits::Menu>;
 using UniqueHook = UniqueHandle<handle_traits::Hook>;
 using UniqueServiceHandle = UniqueHandle<handle_traits::Service>;
 using UniqueLocalMemory = UniqueHandle<handle_traits::LocalMemory>;
+using UniqueImageList = UniqueHandle<handle_traits::ImageList>;
