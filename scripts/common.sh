@@ -37,6 +37,10 @@ ensure_display() {
 
 # Boots a Wine prefix once and keeps its wineserver running until the
 # calling script ends (without that, every Wine start pays seconds).
+# start_wine PREFIX [managed]: without "managed" (tests and benchmarks on a
+# display without a window manager) Wine leaves its windows unmanaged;
+# otherwise hiding each window with a frame waits two seconds for a window
+# manager that is not there.
 start_wine() {
   export WINEPREFIX=$(realpath -m "$1") WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/.qx-ready" ]; then
@@ -46,6 +50,12 @@ start_wine() {
     wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.qx-ready"
+  fi
+  local managed=Y
+  [ "${2:-}" = managed ] || managed=N
+  if [ "$(cat "$WINEPREFIX/.qx-managed" 2>/dev/null)" != "$managed" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f >/dev/null 2>&1
+    echo "$managed" > "$WINEPREFIX/.qx-managed"
   fi
   wineserver -p || true   # 2: one is already running for this prefix
   # Start Wine's own system processes now, detached from our output: ones

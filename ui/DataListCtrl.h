@@ -21,12 +21,6 @@
 class CData;
 class CQuorvex;
 
-struct ImageListTraits {
-    using Handle = HIMAGELIST;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle list) noexcept { ImageList_Destroy(list); }
-};
-using UniqueImageList = UniqueHandle<ImageListTraits>;
 
 class CDataListCtrl {
 public:

@@ -15,11 +15,6 @@ constexpr int kSmallImage = 16;
 constexpr int kLargeImage = 27;
 constexpr int kCellMargin = 4;   // each image cell is the image plus this
 
-struct ImageListDeleter {
-    void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
-};
-using UniqueImageList = std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListDeleter>;
-
 // A bitmap of the resource module, else of the program.
 HBITMAP LoadArt(UINT id)
 {
@@ -58,12 +53,12 @@ UniqueImageList LoadStrip(UINT id, int size, int scaled)
 {
     UniqueGdiObject bitmap(LoadArt(id));
     if (!bitmap)
-        return nullptr;
+        return UniqueImageList();
     BITMAP info{};
     GetObjectW(bitmap.get(), sizeof info, &info);
     const int count = info.bmWidth / size;
     if (count <= 0)
-        return nullptr;
+        return UniqueImageList();
     if (scaled != size)
         bitmap.reset(Stretch(static_cast<HBITMAP>(bitmap.get()), count * scaled, scaled));
     UniqueImageList list(ImageList_Create(scaled, scaled, ILC_COLOR24 | ILC_MASK, count, 0));

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "tests/support/UiDriver.h"
-#include "tests/ui/GermanResources.h"
 #include "tests/ui/UiEngine.h"
 #include "ui/Localization.h"
 #include "ui/UiResources.h"
@@ -40,12 +39,19 @@ protected:
         bool customisationVisible = false;
     };
 
-    // Opens the box, reads it, takes a screenshot, and closes it.
-    Shown ShowAbout(const std::wstring& screenshot)
+    // Opens the box, reads it, takes a screenshot, and closes it. German:
+    // the language libraries the build put in "languages" beside the test
+    // program, with German selected.
+    Shown ShowAbout(const std::wstring& screenshot, bool german = false)
     {
         auto engine = MakeEngine();
-        CLocalization localization(L"C:\\nowhere\\", FileVersion{3, 4, 5, 6});
-        localization.SelectLanguage(0);
+        wchar_t module[MAX_PATH] = L"";
+        GetModuleFileNameW(nullptr, module, MAX_PATH);
+        const std::wstring languages = (fs::path(module).parent_path() / L"languages").wstring() + L"\\";
+        CLocalization localization(german ? languages : L"C:\\nowhere\\",
+                                   german ? FileVersion{QX_PROGRAM_VERSION_PARTS} : FileVersion{3, 4, 5, 6});
+        localization.RebuildLanguages();
+        localization.SelectLanguage(german ? MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN) : 0);
         CAboutDlg about(*engine, localization);
         Shown shown;
         ui_driver::RunWhileModal([&] { EXPECT_EQ(about.DoModal(nullptr), IDOK); },
@@ -102,12 +108,11 @@ TEST_F(AboutDlgTest, ShowsTheCustomisationTextOfTheMachine)
 
 TEST_F(AboutDlgTest, GermanBoxFitsItsTexts)
 {
-    CGermanResources german;
-    if (!german.IsLoaded())
-        GTEST_SKIP() << "no German resource library";
     ASSERT_TRUE(CRegistry::WriteMachineString(L"", L"About", L"Eingerichtet für die Beispiel GmbH"));
-    const Shown shown = ShowAbout(L"about-de");
+    const Shown shown = ShowAbout(L"about-de", true);
     EXPECT_EQ(shown.caption, L"Info über Quorvex...");
+    EXPECT_EQ(shown.language, L"Deutsch");
+    EXPECT_EQ(shown.translator, L"Jonas Feldmann");
     EXPECT_EQ(shown.pluginVersion, L"2.5.0.7");
 }
 

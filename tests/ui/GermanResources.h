@@ -1,7 +1,7 @@
 #pragma once
-// Shows the windows of a test in German: the German resource library of
-// the small dialogs (built beside the test program) is the resource module
-// while this object lives.
+// Shows the windows of a test in German: the German language library as
+// it ships (copied to "languages" beside the test program) is the resource
+// module while this object lives.
 
 #include <windows.h>
 
@@ -17,15 +17,14 @@ public:
         wchar_t module[MAX_PATH] = L"";
         GetModuleFileNameW(nullptr, module, MAX_PATH);
         std::wstring path(module);
-        path = path.substr(0, path.find_last_of(L'\\') + 1) + L"ui_tests_de_dialogs.dll";
+        path = path.substr(0, path.find_last_of(L'\\') + 1) + L"languages\\QxResDeu.dll";
         m_library.reset(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
         if (m_library)
             SetResourceModule(m_library.get());
     }
     ~CGermanResources()
     {
-        if (m_library)
-            SetResourceModule(nullptr);
+        SetResourceModule(nullptr);
     }
     CGermanResources(const CGermanResources&) = delete;
     CGermanResources& operator=(const CGermanResources&) = delete;

@@ -15,6 +15,8 @@
 
 #include "app/QxLogFile.h"
 #include "tests/support/UiDriver.h"
+#include "tests/ui/GermanResources.h"
+#include "tests/ui/GermanResources.h"
 #include "tests/ui/FileDialogDriver.h"
 #include "ui/LogCommands.h"
 #include "ui/UiResources.h"
@@ -137,36 +139,11 @@ TEST_F(LogCommandsTest, ResetLeavesOnlyTheByteOrderMark)
     EXPECT_EQ(ReadBytes(m_path), std::string("\xFF\xFE"));
 }
 
-// The German fragment, built into a library of its own beside the tests.
-class GermanResources {
-public:
-    GermanResources()
-    {
-        wchar_t module[MAX_PATH] = L"";
-        GetModuleFileNameW(nullptr, module, MAX_PATH);
-        const fs::path path = fs::path(module).parent_path() / L"ui_tests_de.dll";
-        m_module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-        if (m_module)
-            SetResourceModule(m_module);
-    }
-    ~GermanResources()
-    {
-        SetResourceModule(nullptr);
-        if (m_module)
-            FreeLibrary(m_module);
-    }
-    GermanResources(const GermanResources&) = delete;
-    GermanResources& operator=(const GermanResources&) = delete;
-    bool Loaded() const { return m_module != nullptr; }
-
-private:
-    HMODULE m_module = nullptr;
-};
 
 TEST_F(LogCommandsTest, GermanCommentDialog)
 {
-    GermanResources german;
-    ASSERT_TRUE(german.Loaded());
+    CGermanResources german;
+    ASSERT_TRUE(german.IsLoaded());
     std::wstring caption, cancel;
     RunCommentDialog([&](HWND dialog) {
         caption = ui_driver::WindowText(dialog);
