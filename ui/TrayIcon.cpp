@@ -246,12 +246,14 @@ bool CTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text,
 
 void CTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text)
 {
+    CTrayIconView::ShowBalloon(title, text);   // the debug line
     ShowBalloon(title, text, kBalloonSeconds, NIIF_INFO);
 }
 
 void CTrayIcon::ShowErrorBalloon(const std::wstring& title, const std::wstring& text, int helpAnchor,
                                  unsigned seconds)
 {
+    CTrayIconView::ShowErrorBalloon(title, text, helpAnchor, seconds);   // the debug line
     if (ShowBalloon(title, text, seconds, NIIF_ERROR))
         m_balloonAnchor = helpAnchor;
 }

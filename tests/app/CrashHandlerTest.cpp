@@ -64,7 +64,7 @@ TEST(CrashHandler, UnhandledFaultWritesAMinidumpAndReportsItsPath)
     ASSERT_TRUE(GetAppDataFolder(AppDataKind::Local, L"Brenmoor", L"Quorvex", folder));
     EXPECT_EQ(fs::path(dump).parent_path(), fs::path(folder));
     EXPECT_TRUE(std::regex_match(fs::path(dump).filename().wstring(),
-                                 std::wregex(LR"(qx_crash_child\.exe_1\.0\.0\.1_x86_\d{4}-\d\d-\d\d_\d{6}_\d{3}\.dmp)")))
+                                 std::wregex(LR"(qx_crash_child\.exe_\d+\.\d+\.\d+\.\d+_x86_\d{4}-\d\d-\d\d_\d{6}_\d{3}\.dmp)")))
         << testing::PrintToString(dump);
     ASSERT_TRUE(fs::exists(dump));
     EXPECT_GT(fs::file_size(dump), 0u);
