@@ -4,8 +4,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwchar>
-#include <ctime>
 
 #include "app/Quorvex.h"
 #include "config/Account.h"
@@ -53,18 +51,7 @@ bool NeverUpdated(const SYSTEMTIME& time)
 // Local date and time in the "%c" form of the user's locale.
 std::wstring FormatLocalTime(const SYSTEMTIME& time)
 {
-    std::tm parts{};
-    parts.tm_year = time.wYear - 1900;
-    parts.tm_mon = time.wMonth - 1;
-    parts.tm_mday = time.wDay;
-    parts.tm_hour = time.wHour;
-    parts.tm_min = time.wMinute;
-    parts.tm_sec = time.wSecond;
-    parts.tm_wday = time.wDayOfWeek;
-    parts.tm_isdst = -1;
-    wchar_t text[128] = L"";
-    std::wcsftime(text, std::size(text), L"%c", &parts);
-    return text;
+    return FormatSystemTime(time, L"%c");
 }
 
 std::wstring FormatAvailability(float availability)
