@@ -334,3 +334,33 @@ TEST_F(StatusDlgTest, WindowPosOfAnotherFontSizeIsIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusDlgTest, ForceUpdateRunsTheSelectionAgainAndClearHoldAsksFirst)
+{
+    ScriptedData* held = AddItem(L"held");
+    ScriptedData* fine = AddItem(L"fine");
+    held->result = -item_rules::kInvalidLogin;   // a failure that puts the item on hold
+    Open();
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(Pump([&] { return connections->GetPendingCount() == 0; }));
+    ASSERT_TRUE(held->IsOnHold());
+    ASSERT_EQ(fine->GetStatus(), item_rules::kUpToDate);
+    const int fineRuns = fine->runs;
+
+    // An up-to-date item is sent again when forced.
+    SelectRows({1});
+    SendMessageW(dialog->GetHwnd(), WM_COMMAND, ID_LIST_FORCE_UPDATE, 0);
+    ASSERT_TRUE(Pump([&] { return fine->runs == fineRuns + 1 && connections->GetPendingCount() == 0; }));
+    EXPECT_EQ(fine->GetStatus(), item_rules::kUpToDate);
+
+    // Clearing a hold asks first; "No" keeps it.
+    SelectRows({0});
+    AnswerMessageBox([&] { SendMessageW(dialog->GetHwnd(), WM_COMMAND, ID_LIST_CLEAR_HOLD, 0); }, IDNO);
+    EXPECT_TRUE(held->IsOnHold());
+    AnswerMessageBox([&] { SendMessageW(dialog->GetHwnd(), WM_COMMAND, ID_LIST_CLEAR_HOLD, 0); }, IDYES);
+    EXPECT_FALSE(held->IsOnHold());
+}
+
+}  // namespace
