@@ -18,10 +18,13 @@
 # Exit 77 (skipped) only when network namespaces are unavailable.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/common.sh"
 . "$here/e2e-lib.sh"
 
 case_name=$1
 ui_driver=$(realpath "$4")
+# The program's windows and tray icon need a display.
+ensure_display
 e2e_setup "$2" "$3"
 
 . "$here/ddns-lib.sh"
