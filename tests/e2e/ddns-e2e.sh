@@ -6,7 +6,7 @@
 # bound to the adapter connection by name, one to any connection. The web
 # server's access log shows every request the service received.
 #
-#   ddns-e2e.sh CASE QUORVEX_EXE READY_PREFIX POST_COMMAND_EXE
+#   ddns-e2e.sh CASE QUORVEX_EXE READY_PREFIX UI_DRIVER_EXE
 #
 # CASE: update   an address change reaches the service as exactly the
 #                expected requests; a lost address sends nothing
@@ -18,10 +18,13 @@
 # Exit 77 (skipped) only when network namespaces are unavailable.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/common.sh"
 . "$here/e2e-lib.sh"
 
 case_name=$1
-post_command=$(realpath "$4")
+ui_driver=$(realpath "$4")
+# The program's windows and tray icon need a display.
+ensure_display
 e2e_setup "$2" "$3"
 
 . "$here/ddns-lib.sh"
@@ -42,14 +45,6 @@ quiet_for() {
     sleep 0.2
   done
 }
-
-connect() {
-  in_ns ip addr add "$1/24" dev qxv0
-  wait_for 15 log_has "'qxv0': connected to the Internet. IP address: $1." || fail "no connection line for $1"
-}
-
-# A little time for the detection to start watching the address table.
-settle() { sleep 1; }
 
 case $case_name in
 update)
@@ -175,7 +170,7 @@ cancel)
   open_requests() { in_ns ss -Htn state established "( sport = :$port )" | wc -l; }
   wait_for 15 eval '[ "$(open_requests)" -ge 2 ]' || fail "the requests did not reach the service"
   pending_lines=$(logtext | grep -c "Pending")
-  in_ns wine "$post_command" 32776 </dev/null >>"$work/stdout" 2>&1 || fail "no main window to send Cancel to"
+  in_ns wine "$ui_driver" command 32776 </dev/null >>"$work/stdout" 2>&1 || fail "no main window to send Cancel to"
   # The command is handled at once, while the transfers still run.
   wait_for 3 eval '[ "$(logtext | grep -c "Pending")" -gt $pending_lines ]' || fail "the Cancel command was not handled at once"
   # Each update ends at once, not when its transfer gives up.
@@ -192,7 +187,7 @@ cancel)
   echo "unknown case $case_name"; exit 2 ;;
 esac
 
-in_ns wine "$post_command" 32779 </dev/null >>"$work/stdout" 2>&1 || true
+in_ns wine "$ui_driver" command 32779 </dev/null >>"$work/stdout" 2>&1 || true
 wait_quorvex_exit 20 || fail "Quorvex did not exit"
 log_has "Quorvex is shutting down..." || fail "no shut-down line"
 echo "PASS"

@@ -38,6 +38,7 @@ http {
     location /nic/fail { return 503; }
     location /nic/refuse { echo "abuse"; }
     location /nic/slow { echo_sleep 60; echo "good"; }
+    location /nic/late { echo_sleep 2; echo "good \$arg_myip"; }
   }
 }
 CONF
@@ -113,6 +114,16 @@ REG
 set_option() {
   printf '\n[%s\\Options]\n"%s"=dword:%08x\n' "$key" "$1" "$2" >> "$reg"
 }
+
+# connect ADDRESS: the watched adapter gets the address; answers once the
+# program has seen it.
+connect() {
+  in_ns ip addr add "$1/24" dev qxv0
+  wait_for 15 log_has "'qxv0': connected to the Internet. IP address: $1." || fail "no connection line for $1"
+}
+
+# A little time for the detection to start watching the address table.
+settle() { sleep 1; }
 
 request_count() { wc -l < "$requests"; }
 has_requests() { [ "$(request_count)" -ge "$1" ]; }

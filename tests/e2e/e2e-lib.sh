@@ -66,11 +66,14 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND...: true once the command succeeds.
+# wait_for SECONDS COMMAND...: true once the command succeeds, tried every
+# tenth of a second until the time is up (however long each try takes).
 wait_for() {
-  local limit=$1; shift
-  for _ in $(seq $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-  return 1
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -lt "$end" ] || return 1
+    sleep 0.1
+  done
 }
 log_has() { logtext | grep -qF -- "$1"; }
 file_is() { [ "$(tr -d '\r' < "$2" 2>/dev/null)" = "$1" ]; }
