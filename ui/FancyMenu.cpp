@@ -1,4 +1,5 @@
 #include "ui/FancyMenu.h"
+#include "ui/Pictures.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -18,12 +19,7 @@ constexpr int kCellMargin = 4;   // each image cell is the image plus this
 // A bitmap of the resource module, else of the program.
 HBITMAP LoadArt(UINT id)
 {
-    for (HMODULE module : {GetResourceModule(), GetModuleHandleW(nullptr)}) {
-        if (auto* bitmap = static_cast<HBITMAP>(
-                LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))
-            return bitmap;
-    }
-    return nullptr;
+    return static_cast<HBITMAP>(LoadPicture(id, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 // The bitmap drawn at another size (colour on colour: magenta stays exact).

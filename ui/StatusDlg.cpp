@@ -1,4 +1,5 @@
 #include "ui/StatusDlg.h"
+#include "ui/Pictures.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -277,8 +278,7 @@ bool CStatusDlg::OnInitDialog()
     HDC screen = GetDC(nullptr);
     const int bits = GetDeviceCaps(screen, BITSPIXEL);
     ReleaseDC(nullptr, screen);
-    Animate_OpenEx(Item(IDC_STATUS_ANIMATION), GetResourceModule(),
-                   MAKEINTRESOURCEW(bits <= 8 ? IDR_AVI_UPDATING_256 : IDR_AVI_UPDATING));
+    OpenAnimation(Item(IDC_STATUS_ANIMATION), bits <= 8 ? IDR_AVI_UPDATING_256 : IDR_AVI_UPDATING);
 
     InitTabs();
     InitAddressTip();

@@ -1,4 +1,5 @@
 #include "ui/TrayIcon.h"
+#include "ui/Pictures.h"
 
 #include <versionhelpers.h>
 
@@ -29,13 +30,7 @@ void CopyText(wchar_t (&field)[N], const std::wstring& text)
 
 HICON LoadSmallIcon(UINT iconId)
 {
-    // A language library may hold no icons: the program's own are the
-    // fallback.
-    for (HMODULE module : {GetResourceModule(), GetModuleHandleW(nullptr)}) {
-        if (auto* icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, 0)))
-            return icon;
-    }
-    return nullptr;
+    return static_cast<HICON>(LoadPicture(iconId, IMAGE_ICON, 16, 16, 0));
 }
 
 // A fully transparent 16 x 16 icon: the mask keeps the background

@@ -1,4 +1,5 @@
 #include "ui/WaitDialog.h"
+#include "ui/Pictures.h"
 
 #include <commctrl.h>
 
@@ -39,7 +40,7 @@ bool CWaitDialog::CWindow::OnInitDialog()
     EnableWindow(Item(IDCANCEL), cancelAllowed);
     // Without its picture the dialog still tells what it waits for.
     const HWND animation = Item(IDC_WAIT_ANIMATION);
-    if (Animate_OpenEx(animation, GetResourceModule(), MAKEINTRESOURCEW(IDR_AVI_WAIT)))
+    if (OpenAnimation(animation, IDR_AVI_WAIT))
         Animate_Play(animation, 0, -1, -1);
     else
         DropAnimation();
