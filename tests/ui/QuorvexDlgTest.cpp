@@ -77,6 +77,42 @@ const MenuEntry* FindText(const std::vector<MenuEntry>& entries, const std::wstr
     return nullptr;
 }
 
+// The access keys of one menu level that more than one item uses ("&&" is
+// no access key); empty when each item has its own.
+std::wstring SharedAccessKeys(const std::vector<MenuEntry>& entries)
+{
+    std::wstring seen, shared;
+    for (const MenuEntry& entry : entries) {
+        for (std::size_t i = 0; i + 1 < entry.text.size(); ++i) {
+            if (entry.text[i] != L'&')
+                continue;
+            if (entry.text[i + 1] == L'&') {
+                ++i;
+                continue;
+            }
+            wchar_t key[2] = {entry.text[i + 1], 0};
+            CharLowerW(key);
+            (seen.find(key[0]) == std::wstring::npos ? seen : shared) += key[0];
+            break;
+        }
+    }
+    return shared;
+}
+
+// The same for the menu and each of its submenus, named by their title.
+std::vector<std::wstring> SharedAccessKeysOfEveryLevel(const std::vector<MenuEntry>& entries,
+                                                       const std::wstring& title = L"top")
+{
+    std::vector<std::wstring> clashes;
+    if (const std::wstring shared = SharedAccessKeys(entries); !shared.empty())
+        clashes.push_back(title + L": " + shared);
+    for (const MenuEntry& entry : entries) {
+        const std::vector<std::wstring> inner = SharedAccessKeysOfEveryLevel(entry.submenu, entry.text);
+        clashes.insert(clashes.end(), inner.begin(), inner.end());
+    }
+    return clashes;
+}
+
 class QuorvexDlgTest : public testing::Test {
 protected:
     void SetUp() override
@@ -617,6 +653,48 @@ TEST_F(QuorvexDlgLanguageTest, LanguageCommandSwitchesTheMenuTheStatusWindowAndT
     EXPECT_EQ(Texts(menu).front(), L"Cl&ose");
     EXPECT_EQ(ui_driver::FindEntry(menu, ID_EXIT)->text, L"&Exit");
     EXPECT_EQ(ReadAboutBox().first, L"About Quorvex...");
+}
+
+TEST_F(QuorvexDlgLanguageTest, GermanMenusGiveEveryItemItsOwnAccessKey)
+{
+    localization->SelectLanguage(kGerman);
+    AddItem(L"home");
+    TestConnectoid* lan = AddConnection(L"LAN");
+    AddConnection(L"DSL");
+    Connect(lan, L"81.2.3.4");
+    ASSERT_TRUE(WaitIdle());
+    // While a pass runs, Cancel is there too.
+    ScriptedData* slow = AddItem(L"slow");
+    slow->Close();
+    Command(ID_UPDATE);
+    ASSERT_TRUE(services.PumpUntil([&] { return connections->GetPendingCount() == 1; }));
+    Command(ID_OPEN_STATUS);
+
+    std::vector<MenuEntry> menu = ReadTrayMenu(L"tray-menu-connections-de");
+    slow->Open();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Texts(menu),
+              (std::vector<std::wstring>{L"Sch&ließen", L"&Aktualisieren", L"Abbre&chen", L"&Verbinden>",
+                                         L"&Trennen>", L"-", L"&Einstellungen...", L"&Konto-Assistent...",
+                                         L"&Identitäten>", L"&Statistik>", L"&Protokoll>", L"K&onfiguration>",
+                                         L"Sp&rache>", L"-", L"&Unsichtbarer Modus", L"Ruhe&modus", L"-",
+                                         L"&Hilfe>", L"-", L"&Beenden"}));
+    EXPECT_EQ(SharedAccessKeysOfEveryLevel(menu), std::vector<std::wstring>{});
+
+    // With an upgrade offered, "Install" takes the place of "Open" at
+    // the top; its access key is its own too.
+    HMENU resource = LoadMenuW(GetResourceModule(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    ASSERT_NE(resource, nullptr);
+    std::vector<MenuEntry> full = ui_driver::ReadMenu(GetSubMenu(resource, 0));
+    DestroyMenu(resource);
+    full.push_back({});
+    full.back().text = Text(IDS_MENU_CLOSE);
+    EXPECT_EQ(SharedAccessKeysOfEveryLevel(full), std::vector<std::wstring>{});
+
+    Command(ID_SLEEP);
+    menu = ReadTrayMenu(L"tray-menu-sleeping-de");
+    EXPECT_EQ(Texts(menu), (std::vector<std::wstring>{L"&Aufwecken", L"Inf&o über Quorvex", L"-", L"&Beenden"}));
+    EXPECT_EQ(SharedAccessKeysOfEveryLevel(menu), std::vector<std::wstring>{});
 }
 
 }  // namespace
