@@ -264,10 +264,12 @@ bool CStatusDlg::OnInitDialog()
 {
     AddSystemMenuEntry();
     const HINSTANCE program = GetModuleHandleW(nullptr);
-    SendMessageW(GetHwnd(), WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadImageW(program, MAKEINTRESOURCEW(IDI_QUORVEX), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                                     LR_SHARED)));
+    const auto icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_QUORVEX), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                    LR_SHARED));
+    SendMessageW(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    // The program's own picture: language libraries carry no icons.
+    SendMessageW(Item(IDC_STATUS_ICON), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     SendMessageW(GetHwnd(), WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(LoadImageW(program, MAKEINTRESOURCEW(IDI_QUORVEX), IMAGE_ICON,
                                                      GetSystemMetrics(SM_CXSMICON),

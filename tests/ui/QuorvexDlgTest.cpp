@@ -630,6 +630,8 @@ TEST_F(QuorvexDlgLanguageTest, LanguageCommandSwitchesTheMenuTheStatusWindowAndT
               (std::vector<std::wstring>{L"Verbindungen", L"Ausstehend", L"Identität", L"IP-Adresse", L"Status",
                                          L"Statistik", L"Host", L"Typ", L"Status", L"1 Einträge in der Liste."}));
     EXPECT_EQ(ui_driver::ListRows(GetDlgItem(german, IDC_STATUS_LIST)).size(), 1u);
+    // The program's picture beside the state, though the library has none.
+    EXPECT_NE(SendDlgItemMessageW(german, IDC_STATUS_ICON, STM_GETICON, 0, 0), 0);
 
     menu = ReadTrayMenu();
     EXPECT_EQ(Texts(menu).front(), L"Sch&ließen");
@@ -657,7 +659,7 @@ TEST_F(QuorvexDlgLanguageTest, LanguageCommandSwitchesTheMenuTheStatusWindowAndT
 
 TEST_F(QuorvexDlgLanguageTest, GermanMenusGiveEveryItemItsOwnAccessKey)
 {
-    localization->SelectLanguage(kGerman);
+    Command(LanguageCommand(kGerman));
     AddItem(L"home");
     TestConnectoid* lan = AddConnection(L"LAN");
     AddConnection(L"DSL");
