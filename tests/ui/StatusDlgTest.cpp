@@ -15,6 +15,7 @@
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "tests/support/UiDriver.h"
+#include "tests/ui/GermanResources.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
 
@@ -306,6 +307,37 @@ TEST_F(StatusDlgTest, EmptyListAndAddressTooltip)
     dialog->SetAddresses({L"81.2.3.4", L"10.0.0.1"});
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_ADDRESS), L"81.2.3.4");
     Shoot(L"status-empty");
+}
+
+TEST_F(StatusDlgTest, GermanWindowFitsItsTexts)
+{
+    CGermanResources german;
+    ASSERT_TRUE(german.IsLoaded());
+    ScriptedData* slow = AddItem(L"slow");
+    AddItem(L"fast");
+    slow->Close();
+    Open();
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_GROUP_PENDING), L"Ausstehend");
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_COUNT), L"2 Einträge in der Liste.");
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(Pump([&] { return engine.GetCurrentDataItems()[1]->GetStatus() == item_rules::kUpToDate; }));
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_TEXT), LoadResourceString(IDS_STATUS_UPDATING_SERVERS));
+    Shoot(L"status-updating-de");
+
+    slow->Open();
+    ASSERT_TRUE(Pump([&] { return connections->GetPendingCount() == 0; }));
+    dialog->ShowStatisticsView();
+    Shoot(L"status-statistics-de");
+}
+
+TEST_F(StatusDlgTest, GermanEmptyList)
+{
+    CGermanResources german;
+    ASSERT_TRUE(german.IsLoaded());
+    Open();
+    dialog->SetAddresses({L"255.255.255.255"});
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_ADDRESS), L"255.255.255.255");
+    Shoot(L"status-empty-de");
 }
 
 TEST_F(StatusDlgTest, WindowPosOfAnotherFontSizeIsIgnored)
