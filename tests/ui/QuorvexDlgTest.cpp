@@ -21,6 +21,7 @@
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "tests/support/UiDriver.h"
+#include "tests/ui/AccessKeys.h"
 #include "tests/ui/RecordingTrayIcon.h"
 #include "ui/Localization.h"
 #include "ui/StatusDlg.h"
@@ -75,42 +76,6 @@ const MenuEntry* FindText(const std::vector<MenuEntry>& entries, const std::wstr
         if (entry.text == text)
             return &entry;
     return nullptr;
-}
-
-// The access keys of one menu level that more than one item uses ("&&" is
-// no access key); empty when each item has its own.
-std::wstring SharedAccessKeys(const std::vector<MenuEntry>& entries)
-{
-    std::wstring seen, shared;
-    for (const MenuEntry& entry : entries) {
-        for (std::size_t i = 0; i + 1 < entry.text.size(); ++i) {
-            if (entry.text[i] != L'&')
-                continue;
-            if (entry.text[i + 1] == L'&') {
-                ++i;
-                continue;
-            }
-            wchar_t key[2] = {entry.text[i + 1], 0};
-            CharLowerW(key);
-            (seen.find(key[0]) == std::wstring::npos ? seen : shared) += key[0];
-            break;
-        }
-    }
-    return shared;
-}
-
-// The same for the menu and each of its submenus, named by their title.
-std::vector<std::wstring> SharedAccessKeysOfEveryLevel(const std::vector<MenuEntry>& entries,
-                                                       const std::wstring& title = L"top")
-{
-    std::vector<std::wstring> clashes;
-    if (const std::wstring shared = SharedAccessKeys(entries); !shared.empty())
-        clashes.push_back(title + L": " + shared);
-    for (const MenuEntry& entry : entries) {
-        const std::vector<std::wstring> inner = SharedAccessKeysOfEveryLevel(entry.submenu, entry.text);
-        clashes.insert(clashes.end(), inner.begin(), inner.end());
-    }
-    return clashes;
 }
 
 class QuorvexDlgTest : public testing::Test {
