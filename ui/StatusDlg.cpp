@@ -288,7 +288,6 @@ bool CStatusDlg::OnInitDialog()
     m_list.Attach(Item(IDC_STATUS_LIST));
     if (!InitToolbar())
         MessageBoxFmt(GetHwnd(), MB_OK | MB_ICONERROR, IDS_TOOLBAR_FAILED);
-    EnableButton(ID_CANCEL_UPDATES, false);
     EnableButton(ID_LIST_DETAILS, false);
     m_accelerators = LoadAcceleratorsW(GetResourceModule(), MAKEINTRESOURCEW(IDR_STATUS_ACCELERATORS));
     DragAcceptFiles(GetHwnd(), TRUE);
@@ -296,6 +295,7 @@ bool CStatusDlg::OnInitDialog()
     // A window made again (another language) shows the state at once.
     RefreshStatus(m_engine.GetStatusTextId(), true);
     SetPendingCount(GetPendingCount());
+    SetBusy(IsBusy());
     return true;
 }
 

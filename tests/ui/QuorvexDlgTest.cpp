@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,20 @@ TEST_F(QuorvexDlgTest, ExitRemovesTheIconAndEndsTheMainWindow)
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
 
+// The status window, noting the library in use each time it goes: the
+// window plays its animation from that library.
+class LanguageNotingStatusDlg : public CStatusDlg {
+public:
+    using CStatusDlg::CStatusDlg;
+    void Destroy() override
+    {
+        if (GetHwnd())
+            librariesAtDestroy.push_back(GetResourceModule());
+        CStatusDlg::Destroy();
+    }
+    std::vector<HMODULE> librariesAtDestroy;
+};
+
 // The main window over the language libraries the build put in "languages"
 // beside the test program (German usable, two others not), with the real
 // status window, in English to start with.
@@ -470,7 +485,7 @@ protected:
         if (HasFatalFailure())
             return;
         localization->SelectLanguage(kEnglish);
-        auto view = std::make_unique<CStatusDlg>(engine, localization.get());
+        auto view = std::make_unique<LanguageNotingStatusDlg>(engine, localization.get());
         status = view.get();
         engine.SetStatusView(std::move(view));
         ASSERT_TRUE(status->Create());
@@ -549,7 +564,7 @@ protected:
         return shown;
     }
 
-    CStatusDlg* status = nullptr;
+    LanguageNotingStatusDlg* status = nullptr;
     TestAccount* listedAccount = nullptr;
 };
 
@@ -620,6 +635,36 @@ TEST_F(QuorvexDlgLanguageTest, LanguageCommandSwitchesTheMenuTheStatusWindowAndT
     EXPECT_EQ(Texts(menu).front(), L"Cl&ose");
     EXPECT_EQ(ui_driver::FindEntry(menu, ID_EXIT)->text, L"&Exit");
     EXPECT_EQ(ReadAboutBox().first, L"About Quorvex...");
+}
+
+TEST_F(QuorvexDlgLanguageTest, SwitchingDuringAPassKeepsTheWindowBusy)
+{
+    ScriptedData* slow = AddItem(L"slow");
+    slow->Close();
+    Connect(AddConnection(L"LAN"), L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return slow->runs.load() == 1; }));
+    ASSERT_TRUE(engine.GetStatusView().IsBusy());
+    Command(ID_OPEN_STATUS);
+
+    // Cancel is offered in German and again in English; the German library
+    // is given back while the pass still runs (and the animation with it).
+    for (const LANGID language : {kGerman, kEnglish}) {
+        const HMODULE library = GetResourceModule();
+        Command(LanguageCommand(language));
+        // The window went while its library was still the one in use.
+        ASSERT_FALSE(status->librariesAtDestroy.empty());
+        EXPECT_EQ(status->librariesAtDestroy.back(), library) << language;
+        ASSERT_EQ(localization->GetCurrentLanguageId(), language);
+        const HWND window = status->GetHwnd();
+        const HWND toolbar = FindWindowExW(window, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONENABLED, ID_CANCEL_UPDATES, 0)) << language;
+        ui_driver::PumpFor(std::chrono::milliseconds(500));
+    }
+    slow->Open();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(SendMessageW(FindWindowExW(status->GetHwnd(), nullptr, TOOLBARCLASSNAMEW, nullptr),
+                              TB_ISBUTTONENABLED, ID_CANCEL_UPDATES, 0));
 }
 
 TEST_F(QuorvexDlgLanguageTest, GermanMenusGiveEveryItemItsOwnAccessKey)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/Quorvex.h"
@@ -175,6 +176,9 @@ protected:
     CConnections* connections = nullptr;
     TestAccount* account = nullptr;
     HWND list = nullptr;
+    // The German tests' language library: given back only after TearDown
+    // destroyed the window that plays its animation.
+    std::optional<CGermanResources> german;
 };
 
 TEST_F(StatusDlgTest, ListsEveryItemWithItsStatusAndStatisticsDuringAndAfterAPass)
@@ -311,8 +315,8 @@ TEST_F(StatusDlgTest, EmptyListAndAddressTooltip)
 
 TEST_F(StatusDlgTest, GermanWindowFitsItsTexts)
 {
-    CGermanResources german;
-    ASSERT_TRUE(german.IsLoaded());
+    german.emplace();
+    ASSERT_TRUE(german->IsLoaded());
     ScriptedData* slow = AddItem(L"slow");
     AddItem(L"fast");
     slow->Close();
@@ -320,7 +324,10 @@ TEST_F(StatusDlgTest, GermanWindowFitsItsTexts)
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_GROUP_PENDING), L"Ausstehend");
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_COUNT), L"2 Einträge in der Liste.");
     Connect(L"81.2.3.4");
-    ASSERT_TRUE(Pump([&] { return engine.GetCurrentDataItems()[1]->GetStatus() == item_rules::kUpToDate; }));
+    ASSERT_TRUE(Pump([&] {
+        return engine.GetCurrentDataItems()[1]->GetStatus() == item_rules::kUpToDate &&
+               slow->GetStatus() == item_rules::kUpdating;
+    }));
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_TEXT), LoadResourceString(IDS_STATUS_UPDATING_SERVERS));
     Shoot(L"status-updating-de");
 
@@ -332,8 +339,8 @@ TEST_F(StatusDlgTest, GermanWindowFitsItsTexts)
 
 TEST_F(StatusDlgTest, GermanEmptyList)
 {
-    CGermanResources german;
-    ASSERT_TRUE(german.IsLoaded());
+    german.emplace();
+    ASSERT_TRUE(german->IsLoaded());
     Open();
     dialog->SetAddresses({L"255.255.255.255"});
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_ADDRESS), L"255.255.255.255");
