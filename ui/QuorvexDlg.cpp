@@ -553,21 +553,22 @@ void CQuorvexDlg::ResetStatistics()
 void CQuorvexDlg::SelectLanguage(std::size_t index)
 {
     const auto& languages = m_localization.GetLanguages();
-    if (index >= languages.size())
+    if (index >= languages.size() || languages[index].languageId == m_localization.GetCurrentLanguageId())
         return;
-    const LANGID before = m_localization.GetCurrentLanguageId();
-    m_localization.SelectLanguage(languages[index].languageId);
-    const LANGID now = m_localization.GetCurrentLanguageId();
-    if (now == before)
-        return;
-    if (CConnections* connections = Connections())
-        connections->RefreshNames();
-    CRegistry::WriteNumber(L"Options", L"Language", now);
 
-    // Every text of the status window comes from the new language.
+    // The status window plays its animation from the library in use: it
+    // goes before that library does, and comes again with the new texts.
     CStatusView& status = m_engine.GetStatusView();
     const bool shown = status.IsShown();
     status.Destroy();
+    const LANGID before = m_localization.GetCurrentLanguageId();
+    m_localization.SelectLanguage(languages[index].languageId);
+    const LANGID now = m_localization.GetCurrentLanguageId();
+    if (now != before) {
+        if (CConnections* connections = Connections())
+            connections->RefreshNames();
+        CRegistry::WriteNumber(L"Options", L"Language", now);
+    }
     if (!status.Create()) {
         m_engine.Exit();
         return;

@@ -265,10 +265,12 @@ bool CStatusDlg::OnInitDialog()
 {
     AddSystemMenuEntry();
     const HINSTANCE program = GetModuleHandleW(nullptr);
-    SendMessageW(GetHwnd(), WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadImageW(program, MAKEINTRESOURCEW(IDI_QUORVEX), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                                     LR_SHARED)));
+    const auto icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_QUORVEX), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                    LR_SHARED));
+    SendMessageW(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    // The program's own picture: language libraries carry no icons.
+    SendMessageW(Item(IDC_STATUS_ICON), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     SendMessageW(GetHwnd(), WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(LoadImageW(program, MAKEINTRESOURCEW(IDI_QUORVEX), IMAGE_ICON,
                                                      GetSystemMetrics(SM_CXSMICON),
@@ -286,7 +288,6 @@ bool CStatusDlg::OnInitDialog()
     m_list.Attach(Item(IDC_STATUS_LIST));
     if (!InitToolbar())
         MessageBoxFmt(GetHwnd(), MB_OK | MB_ICONERROR, IDS_TOOLBAR_FAILED);
-    EnableButton(ID_CANCEL_UPDATES, false);
     EnableButton(ID_LIST_DETAILS, false);
     m_accelerators = LoadAcceleratorsW(GetResourceModule(), MAKEINTRESOURCEW(IDR_STATUS_ACCELERATORS));
     DragAcceptFiles(GetHwnd(), TRUE);
@@ -294,6 +295,7 @@ bool CStatusDlg::OnInitDialog()
     // A window made again (another language) shows the state at once.
     RefreshStatus(m_engine.GetStatusTextId(), true);
     SetPendingCount(GetPendingCount());
+    SetBusy(IsBusy());
     return true;
 }
 

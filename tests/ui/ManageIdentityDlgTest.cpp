@@ -367,6 +367,13 @@ TEST_F(ManageIdentityDlgTest, GermanDialogFitsItsTexts)
         EXPECT_EQ(ui_driver::ControlText(dialog, IDC_IDENTITY_SET_DEFAULT), L"Als &Standard festlegen");
         Select(dialog, {0});
         ui_driver::SaveScreenshot(L"manage-identities-de");
+        Command(dialog, IDC_IDENTITY_PROPERTIES);
+        const HWND naming = WaitForOwned(dialog);
+        ASSERT_NE(naming, nullptr);
+        EXPECT_EQ(ui_driver::WindowText(naming), L"Identität");
+        ui_driver::SaveScreenshot(L"identity-name-de");
+        Command(naming, IDCANCEL);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(naming) ? nullptr : dialog; }));
         Command(dialog, IDCANCEL);
     });
 }

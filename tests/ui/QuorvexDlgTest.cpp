@@ -4,23 +4,30 @@
 
 #include "ui/QuorvexDlg.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/Quorvex.h"
 #include "config/Identity.h"
 #include "config/Profile.h"
+#include "config/Registry.h"
 #include "core/Messages.h"
 #include "core/resource.h"
 #include "detection/Connections.h"
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "tests/support/UiDriver.h"
+#include "tests/ui/AccessKeys.h"
 #include "tests/ui/RecordingTrayIcon.h"
 #include "ui/Localization.h"
+#include "ui/StatusDlg.h"
 #include "ui/UiResources.h"
+#include "util/Folders.h"
 #include "util/FormatText.h"
 #include "util/Resources.h"
 
@@ -91,7 +98,7 @@ protected:
         options.showBalloons = 1;
         options.updateAgainFailure = 0;
 
-        localization = std::make_unique<CLocalization>(engine.GetProgramDirectory(), engine.GetVersion());
+        localization = MakeLocalization();
         localization->SelectLanguage(0);
         dialog = std::make_unique<CQuorvexDlg>(engine, *localization);
         ASSERT_TRUE(dialog->Create(GetModuleHandleW(nullptr)));
@@ -107,6 +114,11 @@ protected:
             identity->GetList(1)->AppendChild(std::make_unique<TestAccount>(identity->GetList(1), L"ns1")));
         engine.GetCycle().SetItemSource([identity] { return identity->GetDataItems(); });
         engine.Resume();
+    }
+
+    virtual std::unique_ptr<CLocalization> MakeLocalization()
+    {
+        return std::make_unique<CLocalization>(engine.GetProgramDirectory(), engine.GetVersion());
     }
 
     void TearDown() override
@@ -433,6 +445,268 @@ TEST_F(QuorvexDlgTest, ExitRemovesTheIconAndEndsTheMainWindow)
     EXPECT_FALSE(tray->IsAdded());
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// ---- Languages ----
+
+constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
+
+// The status window, noting the library in use each time it goes: the
+// window plays its animation from that library.
+class LanguageNotingStatusDlg : public CStatusDlg {
+public:
+    using CStatusDlg::CStatusDlg;
+    void Destroy() override
+    {
+        if (GetHwnd())
+            librariesAtDestroy.push_back(GetResourceModule());
+        CStatusDlg::Destroy();
+    }
+    std::vector<HMODULE> librariesAtDestroy;
+};
+
+// The main window over the language libraries the build put in "languages"
+// beside the test program (German usable, two others not), with the real
+// status window, in English to start with.
+class QuorvexDlgLanguageTest : public QuorvexDlgTest {
+protected:
+    std::unique_ptr<CLocalization> MakeLocalization() override
+    {
+        std::wstring folder;
+        GetModulePath(nullptr, folder);
+        folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"languages\\";
+        return std::make_unique<CLocalization>(folder, FileVersion{QX_PROGRAM_VERSION_PARTS});
+    }
+
+    void SetUp() override
+    {
+        QuorvexDlgTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        localization->SelectLanguage(kEnglish);
+        auto view = std::make_unique<LanguageNotingStatusDlg>(engine, localization.get());
+        status = view.get();
+        engine.SetStatusView(std::move(view));
+        ASSERT_TRUE(status->Create());
+        // The status list shows the engine's identity.
+        engine.LoadProfile();
+        ASSERT_NE(engine.GetCurrentIdentity(), nullptr);
+        CItem* list = engine.GetCurrentIdentity()->GetList(1);
+        listedAccount = static_cast<TestAccount*>(list->AppendChild(std::make_unique<TestAccount>(list, L"ns1")));
+    }
+
+    void AddListedItem(const std::wstring& name)
+    {
+        listedAccount->AppendChild(std::make_unique<ScriptedData>(listedAccount, name));
+        engine.RefreshRows();
+    }
+
+    UINT LanguageCommand(LANGID id) const
+    {
+        const auto& languages = localization->GetLanguages();
+        for (std::size_t i = 0; i < languages.size(); ++i)
+            if (languages[i].languageId == id)
+                return static_cast<UINT>(ID_LANGUAGE_FIRST + i);
+        ADD_FAILURE() << "no language " << id;
+        return 0;
+    }
+
+    // What the status window shows that comes from the language: the
+    // group titles, the tabs, the column titles and the count line.
+    std::vector<std::wstring> StatusTexts() const
+    {
+        const HWND window = status->GetHwnd();
+        std::vector<std::wstring> texts;
+        for (int id : {IDC_STATUS_GROUP_CONNECTIONS, IDC_STATUS_GROUP_PENDING, IDC_STATUS_GROUP_IDENTITY,
+                       IDC_STATUS_GROUP_ADDRESS})
+            texts.push_back(ui_driver::ControlText(window, id));
+        const HWND tabs = GetDlgItem(window, IDC_STATUS_TABS);
+        for (int tab = 0; tab < TabCtrl_GetItemCount(tabs); ++tab) {
+            wchar_t text[64] = L"";
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            TabCtrl_GetItem(tabs, tab, &item);
+            texts.push_back(text);
+        }
+        const HWND header = ListView_GetHeader(GetDlgItem(window, IDC_STATUS_LIST));
+        for (int column = 0; column < Header_GetItemCount(header); ++column) {
+            wchar_t text[64] = L"";
+            HDITEMW item{};
+            item.mask = HDI_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            Header_GetItem(header, column, &item);
+            texts.push_back(text);
+        }
+        texts.push_back(ui_driver::ControlText(window, IDC_STATUS_COUNT));
+        return texts;
+    }
+
+    // Opens the About box through the menu command and reads its caption
+    // and the language it names.
+    std::pair<std::wstring, std::wstring> ReadAboutBox()
+    {
+        std::pair<std::wstring, std::wstring> shown;
+        const HWND statusWindow = status->GetHwnd();
+        ui_driver::RunWhileModal([&] { Command(ID_ABOUT); },
+                                 [&](DWORD uiThread) {
+                                     const HWND box = ui_driver::WaitForWindow([&] {
+                                         return ui_driver::FindThreadWindow(uiThread, L"#32770", statusWindow);
+                                     });
+                                     ASSERT_NE(box, nullptr);
+                                     shown = {ui_driver::WindowText(box),
+                                              ui_driver::ControlText(box, IDC_ABOUT_LANGUAGE)};
+                                     PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                 });
+        return shown;
+    }
+
+    LanguageNotingStatusDlg* status = nullptr;
+    TestAccount* listedAccount = nullptr;
+};
+
+TEST_F(QuorvexDlgLanguageTest, LanguageCommandSwitchesTheMenuTheStatusWindowAndTheAboutBox)
+{
+    AddListedItem(L"home");
+    Command(ID_OPEN_STATUS);
+    const std::vector<std::wstring> english = StatusTexts();
+    EXPECT_EQ(english, (std::vector<std::wstring>{L"Connections", L"Pending", L"Identity", L"IP Address", L"Status",
+                                                  L"Statistics", L"Host", L"Type", L"Status", L"1 items in the list."}));
+
+    // The submenu lists every language, grays the unusable ones and
+    // checks the one in use.
+    std::vector<MenuEntry> menu = ReadTrayMenu();
+    const MenuEntry* languageItem = FindText(menu, L"L&anguage");
+    ASSERT_NE(languageItem, nullptr);
+    const auto& languages = localization->GetLanguages();
+    ASSERT_EQ(languageItem->submenu.size(), languages.size());
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        const MenuEntry& entry = languageItem->submenu[i];
+        EXPECT_EQ(entry.id, ID_LANGUAGE_FIRST + i);
+        EXPECT_EQ(entry.text, languages[i].name);
+        EXPECT_EQ(entry.grayed, !localization->IsUsable(languages[i])) << i;
+        EXPECT_EQ(entry.checked, languages[i].languageId == kEnglish) << i;
+    }
+    EXPECT_EQ(ui_driver::FindEntry(menu, LanguageCommand(kGerman))->text, L"Deutsch");
+    EXPECT_FALSE(ui_driver::FindEntry(menu, LanguageCommand(kGerman))->grayed);
+
+    const HWND before = status->GetHwnd();
+    Command(LanguageCommand(kGerman));
+    EXPECT_EQ(localization->GetCurrentLanguageId(), kGerman);
+    EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Language", 0), 0x0407u);
+
+    // The status window was made again, in German, with its rows, and is
+    // still shown.
+    const HWND german = status->GetHwnd();
+    ASSERT_NE(german, nullptr);
+    EXPECT_NE(german, before);
+    EXPECT_FALSE(IsWindow(before));
+    EXPECT_TRUE(IsWindowVisible(german));
+    EXPECT_TRUE(engine.GetStatusView().IsShown());
+    EXPECT_EQ(StatusTexts(),
+              (std::vector<std::wstring>{L"Verbindungen", L"Ausstehend", L"Identität", L"IP-Adresse", L"Status",
+                                         L"Statistik", L"Host", L"Typ", L"Status", L"1 Einträge in der Liste."}));
+    EXPECT_EQ(ui_driver::ListRows(GetDlgItem(german, IDC_STATUS_LIST)).size(), 1u);
+    // The program's picture beside the state, though the library has none.
+    EXPECT_NE(SendDlgItemMessageW(german, IDC_STATUS_ICON, STM_GETICON, 0, 0), 0);
+
+    menu = ReadTrayMenu();
+    EXPECT_EQ(Texts(menu).front(), L"Sch&ließen");
+    EXPECT_EQ(ui_driver::FindEntry(menu, ID_EXIT)->text, L"&Beenden");
+    EXPECT_EQ(ui_driver::FindEntry(menu, ID_ABOUT)->text, L"Inf&o über Quorvex...");
+    EXPECT_TRUE(ui_driver::FindEntry(menu, LanguageCommand(kGerman))->checked);
+    EXPECT_FALSE(ui_driver::FindEntry(menu, LanguageCommand(kEnglish))->checked);
+    EXPECT_EQ(ReadAboutBox(), std::make_pair(std::wstring(L"Info über Quorvex..."), std::wstring(L"Deutsch")));
+
+    // The language in use again: the window stays as it is.
+    Command(LanguageCommand(kGerman));
+    EXPECT_EQ(status->GetHwnd(), german);
+
+    Command(LanguageCommand(kEnglish));
+    EXPECT_EQ(localization->GetCurrentLanguageId(), kEnglish);
+    EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"Language", 0), 0x0409u);
+    EXPECT_NE(status->GetHwnd(), german);
+    EXPECT_TRUE(IsWindowVisible(status->GetHwnd()));
+    EXPECT_EQ(StatusTexts(), english);
+    menu = ReadTrayMenu();
+    EXPECT_EQ(Texts(menu).front(), L"Cl&ose");
+    EXPECT_EQ(ui_driver::FindEntry(menu, ID_EXIT)->text, L"&Exit");
+    EXPECT_EQ(ReadAboutBox().first, L"About Quorvex...");
+}
+
+TEST_F(QuorvexDlgLanguageTest, SwitchingDuringAPassKeepsTheWindowBusy)
+{
+    ScriptedData* slow = AddItem(L"slow");
+    slow->Close();
+    Connect(AddConnection(L"LAN"), L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return slow->runs.load() == 1; }));
+    ASSERT_TRUE(engine.GetStatusView().IsBusy());
+    Command(ID_OPEN_STATUS);
+
+    // Cancel is offered in German and again in English; the German library
+    // is given back while the pass still runs (and the animation with it).
+    for (const LANGID language : {kGerman, kEnglish}) {
+        const HMODULE library = GetResourceModule();
+        Command(LanguageCommand(language));
+        // The window went while its library was still the one in use.
+        ASSERT_FALSE(status->librariesAtDestroy.empty());
+        EXPECT_EQ(status->librariesAtDestroy.back(), library) << language;
+        ASSERT_EQ(localization->GetCurrentLanguageId(), language);
+        const HWND window = status->GetHwnd();
+        const HWND toolbar = FindWindowExW(window, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONENABLED, ID_CANCEL_UPDATES, 0)) << language;
+        ui_driver::PumpFor(std::chrono::milliseconds(500));
+    }
+    slow->Open();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(SendMessageW(FindWindowExW(status->GetHwnd(), nullptr, TOOLBARCLASSNAMEW, nullptr),
+                              TB_ISBUTTONENABLED, ID_CANCEL_UPDATES, 0));
+}
+
+TEST_F(QuorvexDlgLanguageTest, GermanMenusGiveEveryItemItsOwnAccessKey)
+{
+    Command(LanguageCommand(kGerman));
+    AddItem(L"home");
+    TestConnectoid* lan = AddConnection(L"LAN");
+    AddConnection(L"DSL");
+    Connect(lan, L"81.2.3.4");
+    ASSERT_TRUE(WaitIdle());
+    // While a pass runs, Cancel is there too.
+    ScriptedData* slow = AddItem(L"slow");
+    slow->Close();
+    Command(ID_UPDATE);
+    ASSERT_TRUE(services.PumpUntil([&] { return connections->GetPendingCount() == 1; }));
+    Command(ID_OPEN_STATUS);
+
+    std::vector<MenuEntry> menu = ReadTrayMenu(L"tray-menu-connections-de");
+    slow->Open();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Texts(menu),
+              (std::vector<std::wstring>{L"Sch&ließen", L"&Aktualisieren", L"Abbre&chen", L"&Verbinden>",
+                                         L"&Trennen>", L"-", L"&Einstellungen...", L"&Konto-Assistent...",
+                                         L"&Identitäten>", L"&Statistik>", L"&Protokoll>", L"K&onfiguration>",
+                                         L"Sp&rache>", L"-", L"&Unsichtbarer Modus", L"Ruhe&modus", L"-",
+                                         L"&Hilfe>", L"-", L"&Beenden"}));
+    EXPECT_EQ(SharedAccessKeysOfEveryLevel(menu), std::vector<std::wstring>{});
+
+    // With an upgrade offered, "Install" takes the place of "Open" at
+    // the top; its access key is its own too.
+    HMENU resource = LoadMenuW(GetResourceModule(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    ASSERT_NE(resource, nullptr);
+    std::vector<MenuEntry> full = ui_driver::ReadMenu(GetSubMenu(resource, 0));
+    DestroyMenu(resource);
+    full.push_back({});
+    full.back().text = Text(IDS_MENU_CLOSE);
+    EXPECT_EQ(SharedAccessKeysOfEveryLevel(full), std::vector<std::wstring>{});
+
+    Command(ID_SLEEP);
+    menu = ReadTrayMenu(L"tray-menu-sleeping-de");
+    EXPECT_EQ(Texts(menu), (std::vector<std::wstring>{L"&Aufwecken", L"Inf&o über Quorvex", L"-", L"&Beenden"}));
+    EXPECT_EQ(SharedAccessKeysOfEveryLevel(menu), std::vector<std::wstring>{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/Quorvex.h"
@@ -15,6 +16,7 @@
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "tests/support/UiDriver.h"
+#include "tests/ui/GermanResources.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
 
@@ -174,6 +176,9 @@ protected:
     CConnections* connections = nullptr;
     TestAccount* account = nullptr;
     HWND list = nullptr;
+    // The German tests' language library: given back only after TearDown
+    // destroyed the window that plays its animation.
+    std::optional<CGermanResources> german;
 };
 
 TEST_F(StatusDlgTest, ListsEveryItemWithItsStatusAndStatisticsDuringAndAfterAPass)
@@ -306,6 +311,40 @@ TEST_F(StatusDlgTest, EmptyListAndAddressTooltip)
     dialog->SetAddresses({L"81.2.3.4", L"10.0.0.1"});
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_ADDRESS), L"81.2.3.4");
     Shoot(L"status-empty");
+}
+
+TEST_F(StatusDlgTest, GermanWindowFitsItsTexts)
+{
+    german.emplace();
+    ASSERT_TRUE(german->IsLoaded());
+    ScriptedData* slow = AddItem(L"slow");
+    AddItem(L"fast");
+    slow->Close();
+    Open();
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_GROUP_PENDING), L"Ausstehend");
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_COUNT), L"2 Einträge in der Liste.");
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(Pump([&] {
+        return engine.GetCurrentDataItems()[1]->GetStatus() == item_rules::kUpToDate &&
+               slow->GetStatus() == item_rules::kUpdating;
+    }));
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_TEXT), LoadResourceString(IDS_STATUS_UPDATING_SERVERS));
+    Shoot(L"status-updating-de");
+
+    slow->Open();
+    ASSERT_TRUE(Pump([&] { return connections->GetPendingCount() == 0; }));
+    dialog->ShowStatisticsView();
+    Shoot(L"status-statistics-de");
+}
+
+TEST_F(StatusDlgTest, GermanEmptyList)
+{
+    german.emplace();
+    ASSERT_TRUE(german->IsLoaded());
+    Open();
+    dialog->SetAddresses({L"255.255.255.255"});
+    EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_ADDRESS), L"255.255.255.255");
+    Shoot(L"status-empty-de");
 }
 
 TEST_F(StatusDlgTest, WindowPosOfAnotherFontSizeIsIgnored)
