@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -184,14 +185,48 @@ inline HWND FindThreadWindow(DWORD threadId, const wchar_t* className, HWND skip
     return search.found;
 }
 
+// Closes whatever modal loop the thread runs: a popup menu (Escape) and
+// dialogs or message boxes (Cancel, then WM_CLOSE).
+inline void CloseThreadPopups(DWORD threadId)
+{
+    EnumThreadWindows(
+        threadId,
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, 16);
+            if (!IsWindowVisible(window))
+                return TRUE;
+            if (std::wstring(name) == L"#32768") {
+                PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+            } else if (std::wstring(name) == L"#32770") {
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            }
+            return TRUE;
+        },
+        0);
+}
+
 // Runs trigger on this thread (it may enter a modal loop) while driver runs
 // on a second thread; the driver must end that loop (close the menu or the
-// dialog). Both have ended when this returns.
+// dialog). Both have ended when this returns: when the loop still runs
+// five seconds after the driver (a driver that failed), what the thread
+// shows is closed, so that a failure never hangs the tests.
 inline void RunWhileModal(const std::function<void()>& trigger, const std::function<void(DWORD uiThread)>& driver)
 {
     const DWORD uiThread = GetCurrentThreadId();
-    std::thread thread([&] { driver(uiThread); });
+    std::atomic<bool> returned{false};
+    std::thread thread([&] {
+        driver(uiThread);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!returned) {
+            if (std::chrono::steady_clock::now() >= giveUp)
+                CloseThreadPopups(uiThread);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
     trigger();
+    returned = true;
     thread.join();
 }
 
