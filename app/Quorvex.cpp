@@ -410,32 +410,47 @@ UINT CQuorvex::RunExport(const std::wstring& path, UINT waitTextId)
 
 UINT CQuorvex::RunImport(const std::wstring& path, UINT waitTextId)
 {
+    CImportBatch batch(*this);
+    return batch.Import(path, waitTextId);
+}
+
+CQuorvex::CImportBatch::CImportBatch(CQuorvex& engine) : m_engine(engine), m_running(engine.m_started)
+{
     // The import replaces the tree: no update may run meanwhile, and the
     // status list lets go of the items first.
-    const bool running = m_started;
-    if (running)
-        Suspend();
-    m_statusView->ClearItems();
-    m_currentIdentity = nullptr;
-    const UINT error = m_waitRunner->Run(m_mainWindow, waitTextId, [this, &path] {
+    if (m_running)
+        m_engine.Suspend();
+    m_engine.m_statusView->ClearItems();
+    m_engine.m_currentIdentity = nullptr;
+}
+
+UINT CQuorvex::CImportBatch::Import(const std::wstring& path, UINT waitTextId)
+{
+    const UINT error = m_engine.m_waitRunner->Run(m_engine.m_mainWindow, waitTextId, [this, &path] {
         CComApartment apartment;
-        return ImportConfiguration(path);
+        return m_engine.ImportConfiguration(path);
     });
-    if (error == 0) {
+    if (error == 0)
+        m_imported = true;
+    return error;
+}
+
+CQuorvex::CImportBatch::~CImportBatch()
+{
+    if (m_imported) {
         // At start-up the options are applied once they are loaded.
-        if (running)
-            ApplyOptions();
+        if (m_running)
+            m_engine.ApplyOptions();
         // Also at start-up: the options are read from the registry next,
         // and a pre-configuration file is gone by the next start.
-        SaveOptions();
+        m_engine.SaveOptions();
     }
-    if (running) {
-        LoadProfile();
-        Resume();
-        if (m_mainWindow)
-            PostMessageW(m_mainWindow, kMsgUpdateAll, 0, 0);
+    if (m_running) {
+        m_engine.LoadProfile();
+        m_engine.Resume();
+        if (m_engine.m_mainWindow)
+            PostMessageW(m_engine.m_mainWindow, kMsgUpdateAll, 0, 0);
     }
-    return error;
 }
 
 void CQuorvex::ShowImportError(UINT error, UINT icon)

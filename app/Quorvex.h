@@ -101,6 +101,27 @@ public:
     // A successful import's options are saved (and, while running, applied).
     UINT RunExport(const std::wstring& path, UINT waitTextId);
     UINT RunImport(const std::wstring& path, UINT waitTextId);
+
+    // Several imports in a row (files dropped together): while the batch
+    // lives the engine stays suspended and its status list empty; Import
+    // runs one file as RunImport does but leaves the follow-up to the end
+    // of the batch, which runs it once: the options of a successful import
+    // applied and saved, the identities loaded again, the engine resumed
+    // and an update of everything asked for. RunImport is a batch of one.
+    class CImportBatch {
+    public:
+        explicit CImportBatch(CQuorvex& engine);
+        CImportBatch(const CImportBatch&) = delete;
+        CImportBatch& operator=(const CImportBatch&) = delete;
+        ~CImportBatch();
+
+        UINT Import(const std::wstring& path, UINT waitTextId);
+
+    private:
+        CQuorvex& m_engine;
+        bool m_running;          // the engine had started: it was suspended
+        bool m_imported = false; // some import succeeded
+    };
     // The last import could not write "Global" and kept the configuration
     // where it was; ShowGlobalRefused tells the user why.
     bool IsImportGlobalRefused() const { return m_importGlobalRefused; }

@@ -44,6 +44,8 @@
 #define ID_SEND_FEEDBACK          33413
 #define ID_CHECK_UPGRADE          33414
 #define ID_ABOUT                  33415
+#define ID_IDENTITY_FIRST         33500   // 33500-33599: make identity n of the profile current
+#define ID_IDENTITY_LAST          33599
 
 #ifndef RC_INVOKED
 

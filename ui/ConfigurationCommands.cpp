@@ -1,5 +1,7 @@
 #include "ui/ConfigurationCommands.h"
 
+#include <optional>
+
 #include "app/Quorvex.h"
 #include "ui/FileDialog.h"
 #include "ui/UiResources.h"
@@ -36,18 +38,26 @@ void CConfigurationCommands::Export() const
 
 void CConfigurationCommands::ImportDropped(const std::vector<std::wstring>& files) const
 {
+    // One follow-up for all files, once the last one is in.
+    std::optional<CQuorvex::CImportBatch> batch;
     for (const std::wstring& path : files) {
-        if (MessageBoxFmt(m_owner, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_IMPORT, FileNameOf(path).c_str()) == IDYES)
-            ImportFile(path);
+        if (MessageBoxFmt(m_owner, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_IMPORT, FileNameOf(path).c_str()) != IDYES)
+            continue;
+        if (!batch)
+            batch.emplace(m_engine);
+        ImportFile(*batch, path);
     }
 }
 
-// The engine's import also does what follows a successful one: the options
-// applied and saved, the connections saved, the updates cancelled and waited
-// for, the identities reloaded and an update of everything asked for.
 void CConfigurationCommands::ImportFile(const std::wstring& path) const
 {
-    if (const UINT error = m_engine.RunImport(path, IDS_WAIT_IMPORT)) {
+    CQuorvex::CImportBatch batch(m_engine);
+    ImportFile(batch, path);
+}
+
+void CConfigurationCommands::ImportFile(CQuorvex::CImportBatch& batch, const std::wstring& path) const
+{
+    if (const UINT error = batch.Import(path, IDS_WAIT_IMPORT)) {
         MessageBoxFmt(m_owner, MB_OK | MB_ICONERROR, error, m_engine.GetImportBadName().c_str());
         return;
     }

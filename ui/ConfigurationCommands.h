@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CQuorvex;
+#include "app/Quorvex.h"
 
 class CConfigurationCommands {
 public:
@@ -21,8 +21,11 @@ public:
     void ImportDropped(const std::vector<std::wstring>& files) const;
 
 private:
-    // Imports behind the wait dialog; its messages say how it went.
+    // Imports behind the wait dialog; its messages say how it went. The
+    // engine's follow-up (options applied and saved, identities loaded
+    // again, an update of everything) runs when the batch ends.
     void ImportFile(const std::wstring& path) const;
+    void ImportFile(CQuorvex::CImportBatch& batch, const std::wstring& path) const;
 
     CQuorvex& m_engine;
     HWND m_owner;

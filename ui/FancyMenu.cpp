@@ -423,15 +423,25 @@ void CFancyMenu::Draw(const DRAWITEMSTRUCT& draw) const
     const int imageSize = images->GetSize();
     const int x = column.left + (cell - imageSize) / 2;
     const int y = column.top + (column.bottom - column.top - imageSize) / 2;
+    if (item->image >= 0 && (draw.itemState & ODS_CHECKED)) {
+        // A checked item with an image shows it on a framed ground.
+        const int gap = MulDiv(2, m_dpi, 96);
+        const RECT frame{x - gap, y - gap, x + imageSize + gap, y + imageSize + gap};
+        fill(frame, palette.selection);
+        const HBRUSH brush = CreateSolidBrush(palette.text);
+        FrameRect(dc, &frame, brush);
+        DeleteObject(brush);
+    }
     const bool drewImage = images->Draw(item->image, dc, x, y, grayed);
     if (!drewImage && (draw.itemState & ODS_CHECKED)) {
-        // The check mark of the Marlett font stands in for an image.
+        // The check mark (a bullet for a radio item) of the Marlett font
+        // stands in for an image.
         HFONT marlett = CreateFontW(-MulDiv(12, m_dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0,
                                     L"Marlett");
         const HGDIOBJ old = SelectObject(dc, marlett);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, grayed ? palette.disabledText : selected ? palette.selectedText : palette.text);
-        DrawTextW(dc, L"a", 1, &column, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        DrawTextW(dc, (item->type & MFT_RADIOCHECK) ? L"h" : L"a", 1, &column, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         SelectObject(dc, old);
         DeleteObject(marlett);
     }

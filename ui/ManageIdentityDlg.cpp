@@ -37,14 +37,31 @@ private:
 
 void CManageIdentityDlg::Manage(CQuorvex& engine, HWND owner, bool adding)
 {
+    Change(engine, owner, [owner, adding](CProfile& profile) {
+        CManageIdentityDlg dialog(profile, adding);
+        return dialog.DoModal(owner) == IDOK;
+    });
+}
+
+void CManageIdentityDlg::MakeCurrent(CQuorvex& engine, HWND owner, std::size_t index)
+{
+    if (index >= engine.GetProfile().GetIdentityCount())
+        return;
+    Change(engine, owner, [index](CProfile& profile) {
+        profile.GetIdentity(index)->MakeCurrent();
+        return true;
+    });
+}
+
+void CManageIdentityDlg::Change(CQuorvex& engine, HWND owner, const std::function<bool(CProfile&)>& edit)
+{
     {
         CSuspension suspension(engine);
-        // The status rows point into the identities, which the dialog may
+        // The status rows point into the identities, which the change may
         // delete: the list stays empty until they are loaded again.
         engine.GetStatusView().ClearItems();
         CProfile& profile = engine.GetProfile();
-        CManageIdentityDlg dialog(profile, adding);
-        if (dialog.DoModal(owner) == IDOK) {
+        if (edit(profile)) {
             if (!profile.SaveIdentities())
                 MessageBoxFmt(owner, MB_OK | MB_ICONERROR, IDS_SAVE_PROFILE_FAILED);
             try {
@@ -53,9 +70,9 @@ void CManageIdentityDlg::Manage(CQuorvex& engine, HWND owner, bool adding)
                 MessageBoxFmt(owner, MB_OK | MB_ICONERROR, IDS_DEFAULT_IDENTITY_FAILED);
             }
         }
-        // After OK the identities come back as saved; after Cancel the
-        // edits made in the dialog are dropped. Either way the status
-        // window shows the current identity and its rows again.
+        // Kept changes come back as saved; dropped ones are gone. Either
+        // way the status window shows the current identity and its rows
+        // again.
         engine.LoadProfile();
     }
     PostMessageW(engine.GetMainWindow(), kMsgUpdateAll, 0, 0);

@@ -6,6 +6,8 @@
 // on Cancel it loads the identities again from the registry, so that they
 // are as they were before the dialog.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ public:
     // starts with a new identity), saves on OK, loads the identities again,
     // resumes and asks for an update of everything.
     static void Manage(CQuorvex& engine, HWND owner, bool adding);
+    // Makes identity number `index` of the profile current as "Set as
+    // Default" and OK of the dialog do, without the dialog.
+    static void MakeCurrent(CQuorvex& engine, HWND owner, std::size_t index);
 
     // The dialog alone, on the profile's identities in memory.
     CManageIdentityDlg(CProfile& profile, bool adding);
@@ -37,6 +42,11 @@ protected:
     std::optional<LRESULT> OnNotify(NMHDR& header) override;
 
 private:
+    // A change of the identities in memory (edit answers whether to keep
+    // it) with the engine suspended around it; kept changes are saved.
+    // Then the identities are loaded again and everything updated.
+    static void Change(CQuorvex& engine, HWND owner, const std::function<bool(CProfile&)>& edit);
+
     void Add();
     void Remove();
     void Duplicate();

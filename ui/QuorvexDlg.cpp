@@ -9,6 +9,8 @@
 #include "app/Quorvex.h"
 #include "app/QxLogFile.h"
 #include "config/Data.h"
+#include "config/Identity.h"
+#include "config/Profile.h"
 #include "config/ItemRules.h"
 #include "config/Registry.h"
 #include "core/Messages.h"
@@ -51,6 +53,20 @@ std::wstring MenuText(const std::wstring& name)
         text += c;
     }
     return text;
+}
+
+// The submenu (at any depth) that holds the command.
+HMENU FindSubmenuOf(HMENU menu, UINT command)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        if (GetMenuItemID(menu, position) == command)
+            return menu;
+        if (const HMENU submenu = GetSubMenu(menu, position))
+            if (const HMENU found = FindSubmenuOf(submenu, command))
+                return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -310,6 +326,13 @@ void CQuorvexDlg::ShowTrayMenu()
                                              connection->IsPresent(), connection->IsConnected()});
             }
         }
+        const CProfile& profile = m_engine.GetProfile();
+        for (std::size_t i = 0; i < profile.GetIdentityCount(); ++i) {
+            const CIdentity* identity = profile.GetIdentity(i);
+            state.identities.push_back(identity->GetName());
+            if (identity == profile.GetCurrent())
+                state.currentIdentity = i;
+        }
         const TrayMenuPlan plan = PlanTrayMenu(state);
         ApplyPlan(menu, plan);
         m_localization.FillLanguageMenu(menu.GetPopup());
@@ -359,6 +382,27 @@ void CQuorvexDlg::ApplyPlan(CFancyMenu& menu, const TrayMenuPlan& plan)
         ModifyMenuW(popup, connections.item, MF_BYCOMMAND | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
                     LoadResourceString(connections.titleId).c_str());
     }
+    InsertIdentityEntries(menu, plan.identities);
+}
+
+void CQuorvexDlg::InsertIdentityEntries(CFancyMenu& menu, const std::vector<TrayMenuIdentityEntry>& entries)
+{
+    const HMENU identities = FindSubmenuOf(menu.GetPopup(), ID_ADD_IDENTITY);
+    if (!identities || entries.empty())
+        return;
+    UINT position = 0;
+    for (const TrayMenuIdentityEntry& entry : entries) {
+        const std::wstring text = MenuText(entry.name);
+        MENUITEMINFOW item{sizeof item};
+        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+        item.fType = MFT_STRING | MFT_RADIOCHECK;
+        item.fState = (entry.checked ? MFS_CHECKED : 0) | (entry.grayed ? MFS_GRAYED : 0);
+        item.wID = entry.command;
+        item.dwTypeData = const_cast<wchar_t*>(text.c_str());
+        InsertMenuItemW(identities, position++, TRUE, &item);
+        menu.SetImage(entry.command, entry.image);
+    }
+    InsertMenuW(identities, position, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
 // ---- Commands ----
@@ -379,6 +423,10 @@ void CQuorvexDlg::OnCommand(UINT command)
     }
     if (command >= ID_LANGUAGE_FIRST && command <= ID_LANGUAGE_LAST) {
         SelectLanguage(command - ID_LANGUAGE_FIRST);
+        return;
+    }
+    if (command >= ID_IDENTITY_FIRST && command <= ID_IDENTITY_LAST) {
+        CManageIdentityDlg::MakeCurrent(m_engine, m_window, command - ID_IDENTITY_FIRST);
         return;
     }
 

@@ -15,6 +15,7 @@ class CLocalization;
 class CQuorvex;
 class CTrayIcon;
 struct TrayMenuPlan;
+struct TrayMenuIdentityEntry;
 class CFancyMenu;
 
 class CQuorvexDlg {
@@ -42,6 +43,8 @@ private:
     // chosen.
     void ShowTrayMenu();
     void ApplyPlan(CFancyMenu& menu, const TrayMenuPlan& plan);
+    // The entries above the commands of the "Identities" popup.
+    static void InsertIdentityEntries(CFancyMenu& menu, const std::vector<TrayMenuIdentityEntry>& entries);
     // A visible window of the program that waits for the user (a dialog
     // or message box other than the status window); null when none.
     HWND FindModalWindow() const;

@@ -112,6 +112,20 @@ void PlanConnectionPopups(const TrayMenuState& state, TrayMenuPlan& plan)
         plan.popups.push_back(std::move(disconnect));
 }
 
+// One entry per identity, as many as the command range holds; switching
+// identities writes where adding and managing them do, so the entries are
+// grayed with those commands.
+void PlanIdentityEntries(const TrayMenuState& state, bool grayed, TrayMenuPlan& plan)
+{
+    const int image = MenuImageOf(ID_ADD_IDENTITY, false);
+    for (std::size_t i = 0; i < state.identities.size(); ++i) {
+        const unsigned command = ID_IDENTITY_FIRST + static_cast<unsigned>(i);
+        if (command > ID_IDENTITY_LAST)
+            break;
+        plan.identities.push_back({command, state.identities[i], i == state.currentIdentity, grayed, image});
+    }
+}
+
 }  // namespace
 
 int ConnectionImage(int kindImage)
@@ -133,8 +147,10 @@ TrayMenuPlan PlanTrayMenu(const TrayMenuState& state)
     TrayMenuPlan plan;
 
     // Who may do what.
+    const bool identitiesLocked = !state.administrator && state.globalConfiguration;
+    PlanIdentityEntries(state, identitiesLocked, plan);
     if (!state.administrator) {
-        if (state.globalConfiguration) {
+        if (identitiesLocked) {
             for (unsigned command : {ID_SETUP, ID_ACCOUNT_ASSISTANT, ID_ADD_IDENTITY, ID_MANAGE_IDENTITIES})
                 plan.grayed.push_back(command);
         }

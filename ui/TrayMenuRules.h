@@ -3,6 +3,7 @@
 // which are grayed, which one is the default, and the connection popups.
 // The window applies this plan to the loaded menu resource.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@ struct TrayMenuState {
     bool statusShown = false;
     bool updatesPending = false;
     std::vector<TrayMenuConnection> connections;
+    // The identities of the profile in order, and which one is current.
+    std::vector<std::wstring> identities;
+    std::size_t currentIdentity = 0;
+};
+
+// An entry of the "Identities" popup: its command makes identity number
+// command - ID_IDENTITY_FIRST of the profile current.
+struct TrayMenuIdentityEntry {
+    unsigned command = 0;
+    std::wstring name;
+    bool checked = false;   // the current identity
+    bool grayed = false;
+    int image = 0;
+    bool operator==(const TrayMenuIdentityEntry&) const = default;
 };
 
 // An entry of a connection popup: its command acts on the connection at
@@ -60,6 +75,8 @@ struct TrayMenuPlan {
     bool openBecomesClose = false;
     unsigned defaultCommand = 0;
     std::vector<TrayMenuPopup> popups;
+    // Inserted at the top of the "Identities" popup, a separator below.
+    std::vector<TrayMenuIdentityEntry> identities;
 };
 
 // The running menu: connection entries for connect come first in the

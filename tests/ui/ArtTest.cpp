@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct StripCase {
     int cellHeight;
     int minimumCells;
 };
+
+// gtest shows the case by its name, not as a dump of its bytes.
+void PrintTo(const StripCase& strip, std::ostream* out)
+{
+    *out << strip.name;
+}
 
 // Menu strips: the command images 0..19 and one per connection kind.
 const StripCase kStrips[] = {

@@ -14,6 +14,9 @@
 #include "app/Quorvex.h"
 #include "config/Identity.h"
 #include "config/Registry.h"
+#include "app/StatusView.h"
+#include "core/Messages.h"
+#include "tests/support/MessageWindow.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/FileDialogDriver.h"
@@ -22,6 +25,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Counts how often the engine shows the identity anew: once per reload of
+// the identities.
+class CountingStatusView : public CStatusView {
+public:
+    void RefreshIdentity() override { ++identityRefreshes; }
+    int identityRefreshes = 0;
+};
 
 class ConfigurationCommandsTest : public testing::Test {
 protected:
@@ -123,6 +134,59 @@ TEST_F(ConfigurationCommandsTest, DroppedFilesAreConfirmedByNameAndFailuresShowT
     EXPECT_EQ(messages[0],
               L"You are about to import a configuration from 'not-a-configuration.qcf'.\nDo you want to continue?");
     EXPECT_EQ(messages[1].rfind(L"Invalid file or unsupported configuration file format.", 0), 0u);
+    engine->Exit();
+}
+
+TEST_F(ConfigurationCommandsTest, SeveralDroppedFilesRunTheFollowUpOnceAfterTheLast)
+{
+    CRegistry::WriteString(L"Identities", L"", L"Work");
+    CRegistry::WriteString(L"Identities\\Work", L"UserName", L"J. Doe");
+    const std::wstring first = (m_folder / L"first.qcf").wstring();
+    {
+        auto engine = MakeEngine();
+        ASSERT_TRUE(engine->LoadOptions());
+        engine->LoadProfile();
+        Run([&] { CConfigurationCommands(*engine, nullptr).Export(); }, first);
+    }
+    CRegistry::WriteString(L"Identities", L"", L"Home");
+    CRegistry::WriteString(L"Identities\\Home", L"UserName", L"Jane");
+    const std::wstring second = (m_folder / L"second.qcf").wstring();
+    {
+        auto engine = MakeEngine();
+        ASSERT_TRUE(engine->LoadOptions());
+        engine->LoadProfile();
+        Run([&] { CConfigurationCommands(*engine, nullptr).Export(); }, second);
+    }
+    m_registry.Clear();
+    messages.clear();
+
+    int updateAllPosts = 0;
+    CMessageWindow mainWindow(kMsgUpdateAll, [&](WPARAM, LPARAM) { ++updateAllPosts; });
+    auto view = std::make_unique<CountingStatusView>();
+    CountingStatusView* counted = view.get();
+    auto engine = MakeEngine();
+    engine->SetStatusView(std::move(view));
+    ASSERT_TRUE(engine->Start(mainWindow.Get(), L""));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    counted->identityRefreshes = 0;
+    updateAllPosts = 0;
+
+    Run([&] { CConfigurationCommands(*engine, nullptr).ImportDropped({first, second}); }, L"");
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+
+    const std::wstring done = L"The configuration file was imported successfully.";
+    EXPECT_EQ(messages, (std::vector<std::wstring>{
+                            L"You are about to import a configuration from 'first.qcf'.\nDo you want to continue?", done,
+                            L"You are about to import a configuration from 'second.qcf'.\nDo you want to continue?",
+                            done}));
+    EXPECT_EQ(counted->identityRefreshes, 1);
+    EXPECT_EQ(updateAllPosts, 1);
+    EXPECT_EQ(engine->GetSuspendCount(), 0);
+    ASSERT_NE(engine->GetCurrentIdentity(), nullptr);
+    EXPECT_EQ(engine->GetCurrentIdentity()->GetLiteralName(), L"Home");
     engine->Exit();
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Quorvex.h"
@@ -409,6 +410,64 @@ TEST_F(QuorvexDlgTest, DoubleClickTogglesTheStatusWindowUnlessADialogWaits)
                                  PostMessageW(box, WM_COMMAND, IDOK, 0);
                              });
     EXPECT_FALSE(engine.GetStatusView().IsShown());
+}
+
+TEST_F(QuorvexDlgTest, IdentitiesPopupHasOneEntryPerIdentityAndMakesTheChosenOneCurrent)
+{
+    // A zone of a DNS server per host, as the registry holds them.
+    for (const auto& [identity, zone] : {std::pair{L"Home", L"home.example.net"}, std::pair{L"Work", L"mail.example.net"},
+                                         std::pair{L"Work", L"work.example.net"}})
+        CRegistry::WriteString(std::wstring(L"Identities\\") + identity + L"\\DNS Servers\\ns1.example.net\\" + zone,
+                               L"Zone", zone);
+    CRegistry::WriteString(L"Identities", L"", L"Home");
+    auto view = std::make_unique<CStatusDlg>(engine, nullptr);
+    CStatusDlg* status = view.get();
+    engine.SetStatusView(std::move(view));
+    ASSERT_TRUE(engine.GetStatusView().Create());
+    engine.LoadProfile();
+    const HWND list = status->GetList().GetHwnd();
+    const auto hosts = [list] {
+        std::vector<std::wstring> names;
+        for (const auto& row : ui_driver::ListRows(list))
+            names.push_back(row[0]);
+        return names;
+    };
+    ASSERT_EQ(hosts(), std::vector<std::wstring>{L"home.example.net"});
+
+    std::vector<MenuEntry> menu = ReadTrayMenu();
+    const MenuEntry* identities = FindText(menu, L"&Identities");
+    ASSERT_NE(identities, nullptr);
+    EXPECT_EQ(Texts(identities->submenu),
+              (std::vector<std::wstring>{L"Home", L"Work", L"-", L"&Add Identity...", L"&Manage Identities..."}));
+    EXPECT_TRUE(ui_driver::FindEntry(menu, ID_IDENTITY_FIRST)->checked);
+    EXPECT_FALSE(ui_driver::FindEntry(menu, ID_IDENTITY_FIRST + 1)->checked);
+
+    // The identities submenu open, for the picture.
+    ui_driver::RunWhileModal([&] { SendTray(WM_RBUTTONDOWN); },
+                             [&](DWORD uiThread) {
+                                 const HWND popup = ui_driver::WaitForPopupMenu(uiThread);
+                                 ASSERT_NE(popup, nullptr);
+                                 PostMessageW(popup, WM_CHAR, L'i', 0);
+                                 Sleep(300);
+                                 // The highlight on "Work", the check on "Home".
+                                 PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+                                 Sleep(300);
+                                 EXPECT_TRUE(ui_driver::SaveScreenshot(L"tray-menu-identities"));
+                                 PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+                                 PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+                             });
+
+    Command(ID_IDENTITY_FIRST + 1);
+    ASSERT_NE(engine.GetCurrentIdentity(), nullptr);
+    EXPECT_EQ(engine.GetCurrentIdentity()->GetLiteralName(), L"Work");
+    EXPECT_EQ(CRegistry::ReadString(L"Identities", L"", L""), L"Work");
+    EXPECT_EQ(engine.GetSuspendCount(), 0);
+    EXPECT_EQ(ui_driver::ControlText(status->GetHwnd(), IDC_STATUS_IDENTITY), engine.GetCurrentIdentity()->GetName());
+    EXPECT_EQ(hosts(), (std::vector<std::wstring>{L"mail.example.net", L"work.example.net"}));
+
+    menu = ReadTrayMenu();
+    EXPECT_FALSE(ui_driver::FindEntry(menu, ID_IDENTITY_FIRST)->checked);
+    EXPECT_TRUE(ui_driver::FindEntry(menu, ID_IDENTITY_FIRST + 1)->checked);
 }
 
 // ---- Commands ----

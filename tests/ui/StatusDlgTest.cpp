@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,6 +24,7 @@
 using namespace tree_test;
 using namespace ui_driver;
 using connection_test::TestConnectoid;
+using ui_driver::MenuEntry;
 
 namespace {
 
@@ -154,6 +156,37 @@ protected:
         });
     }
 
+    // Opens the list's context menu as the menu key does, reads it while
+    // it is shown and closes it.
+    std::vector<MenuEntry> ReadContextMenu()
+    {
+        std::vector<MenuEntry> entries;
+        RunWhileModal(
+            [&] { SendMessageW(dialog->GetHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1)); },
+            [&](DWORD thread) {
+                const HWND popup = WaitForPopupMenu(thread);
+                ASSERT_NE(popup, nullptr);
+                entries = ReadMenu(MenuOfPopup(popup));
+                PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            });
+        return entries;
+    }
+
+    // Hands a key to the window as the program's message loop does, with
+    // Ctrl held or not.
+    bool PressKey(UINT key, bool control)
+    {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG message{list, WM_KEYDOWN, key, 1};
+        const bool handled = dialog->PreTranslateMessage(message);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        return handled;
+    }
+
     std::vector<std::wstring> Column(int column)
     {
         std::vector<std::wstring> texts;
@@ -271,6 +304,112 @@ TEST_F(StatusDlgTest, DeleteRemovesTheSelectedItemsButOnlyDeselectsAnUpdatingOne
     EXPECT_EQ(ListView_GetSelectedCount(list), 0u);
     EXPECT_EQ(CRegistry::ReadString(idleKey, L"Marker", L"gone"), L"gone");
     EXPECT_EQ(ControlText(dialog->GetHwnd(), IDC_STATUS_COUNT), L"2 items in the list.");
+}
+
+TEST_F(StatusDlgTest, ItemMenuGraysWhatTheItemsStateForbids)
+{
+    ScriptedData* busy = AddItem(L"busy");
+    ScriptedData* held = AddItem(L"held");
+    ScriptedData* ignored = AddItem(L"ignored");
+    ScriptedData* fine = AddItem(L"fine");
+    CItem* servers = account->GetParent();
+    auto* excluded = static_cast<TestAccount*>(servers->AppendChild(std::make_unique<TestAccount>(servers, L"ns2")));
+    excluded->SetIncluded(false);
+    auto* outside = static_cast<ScriptedData*>(excluded->AppendChild(std::make_unique<ScriptedData>(excluded, L"outside")));
+    held->result = -14;   // host not found, and on hold
+    ignored->ToggleIgnored();
+    busy->Close();
+    Open();
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(Pump([&] {
+        return busy->GetStatus() == item_rules::kUpdating && held->IsOnHold() &&
+               fine->GetStatus() == item_rules::kUpToDate && ignored->GetStatus() == item_rules::kIgnored &&
+               outside->GetStatus() == item_rules::kIgnored;
+    }));
+
+    struct Case {
+        const wchar_t* name;
+        int row;
+        std::vector<UINT> grayed;
+        bool ignoreChecked;
+    };
+    const Case cases[] = {
+        {L"updating", 0, {ID_LIST_FORCE_UPDATE, ID_LIST_IGNORE, ID_LIST_CLEAR_HOLD, ID_LIST_DELETE}, false},
+        {L"on hold", 1, {ID_LIST_FORCE_UPDATE, ID_LIST_COPY_ADDRESS}, false},
+        {L"ignored", 2, {ID_LIST_FORCE_UPDATE, ID_LIST_CLEAR_HOLD}, true},
+        {L"up to date", 3, {ID_LIST_CLEAR_HOLD}, false},
+        {L"account not included", 4, {ID_LIST_FORCE_UPDATE, ID_LIST_IGNORE, ID_LIST_CLEAR_HOLD}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        SelectRows({c.row});
+        const std::vector<MenuEntry> menu = ReadContextMenu();
+        ASSERT_NE(ui_driver::FindEntry(menu, ID_LIST_DETAILS), nullptr);
+        EXPECT_TRUE(ui_driver::FindEntry(menu, ID_LIST_DETAILS)->isDefault);
+        std::vector<UINT> grayed;
+        for (const MenuEntry& entry : menu)
+            if (entry.grayed && !entry.separator)
+                grayed.push_back(entry.id);
+        std::vector<UINT> expected = c.grayed;
+        std::sort(expected.begin(), expected.end());
+        std::sort(grayed.begin(), grayed.end());
+        EXPECT_EQ(grayed, expected);
+        EXPECT_EQ(ui_driver::FindEntry(menu, ID_LIST_IGNORE)->checked, c.ignoreChecked);
+    }
+}
+
+TEST_F(StatusDlgTest, IgnoreTogglesTheSelectedItemsAndTheirRows)
+{
+    ScriptedData* first = AddItem(L"first");
+    ScriptedData* second = AddItem(L"second");
+    ScriptedData* third = AddItem(L"third");
+    Open();
+    Connect(L"81.2.3.4");
+    ASSERT_TRUE(Pump([&] { return connections->GetPendingCount() == 0 && third->GetStatus() == item_rules::kUpToDate; }));
+    const std::wstring upToDate = third->GetStatusText();
+
+    SelectRows({0, 2});
+    SendMessageW(dialog->GetHwnd(), WM_COMMAND, ID_LIST_IGNORE, 0);
+    EXPECT_TRUE(first->IsIgnored());
+    EXPECT_FALSE(second->IsIgnored());
+    EXPECT_TRUE(third->IsIgnored());
+    EXPECT_EQ(first->GetStatus(), item_rules::kIgnored);
+    EXPECT_EQ(CRegistry::ReadNumber(first->GetKeyPath(), L"Ignored", 9), 1u);
+    const std::wstring ignoredText = first->GetStatusText();
+    EXPECT_EQ(Column(2), (std::vector<std::wstring>{ignoredText, upToDate, ignoredText}));
+
+    // Toggled back, the flag goes but the row says "Ignored" until the next update.
+    SelectRows({0});
+    SendMessageW(dialog->GetHwnd(), WM_COMMAND, ID_LIST_IGNORE, 0);
+    EXPECT_FALSE(first->IsIgnored());
+    EXPECT_TRUE(third->IsIgnored());
+    EXPECT_EQ(CRegistry::ReadNumber(first->GetKeyPath(), L"Ignored", 9), 0u);
+    EXPECT_EQ(Column(2)[0], ignoredText);
+}
+
+TEST_F(StatusDlgTest, ListKeysSelectAllAndAskBeforeDeleting)
+{
+    AddItem(L"one");
+    AddItem(L"two");
+    AddItem(L"three");
+    Open();
+    SetFocus(list);
+
+    EXPECT_TRUE(PressKey('A', true));
+    EXPECT_EQ(ListView_GetSelectedCount(list), 3u);
+
+    std::wstring question;
+    const HWND status = dialog->GetHwnd();
+    RunWhileModal([&] { EXPECT_TRUE(PressKey(VK_DELETE, false)); },
+                  [&](DWORD thread) {
+                      const HWND box = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770", status); });
+                      ASSERT_NE(box, nullptr);
+                      question = ControlText(box, 0xFFFF);
+                      PostMessageW(box, WM_COMMAND, IDNO, 0);
+                  });
+    EXPECT_EQ(question, LoadResourceString(IDS_CONFIRM_DELETE));
+    EXPECT_EQ(ListView_GetItemCount(list), 3);
+    EXPECT_EQ(account->GetChildCount(), 3u);
 }
 
 TEST_F(StatusDlgTest, ExportWritesOneQuotedCsvLinePerRow)

@@ -198,6 +198,45 @@ INSTANTIATE_TEST_SUITE_P(
                    {ID_SETUP}}),
     [](const testing::TestParamInfo<AccessCase>& info) { return std::string(info.param.name); });
 
+TEST(TrayMenuRulesTest, OneIdentityEntryPerIdentityWithTheCurrentOneChecked)
+{
+    TrayMenuState state;
+    state.administrator = true;
+    state.identities = {L"Home", L"Work & Play", L"Travel"};
+    state.currentIdentity = 1;
+    const int image = MenuImageOf(ID_ADD_IDENTITY, false);
+    const std::vector<TrayMenuIdentityEntry> expected = {
+        {ID_IDENTITY_FIRST, L"Home", false, false, image},
+        {ID_IDENTITY_FIRST + 1, L"Work & Play", true, false, image},
+        {ID_IDENTITY_FIRST + 2, L"Travel", false, false, image},
+    };
+    EXPECT_EQ(PlanTrayMenu(state).identities, expected);
+    EXPECT_EQ(image, 5);
+
+    // Where the user may not manage identities, he may not switch them.
+    state.administrator = false;
+    state.globalConfiguration = true;
+    for (const TrayMenuIdentityEntry& entry : PlanTrayMenu(state).identities)
+        EXPECT_TRUE(entry.grayed) << entry.command;
+    state.globalConfiguration = false;
+    for (const TrayMenuIdentityEntry& entry : PlanTrayMenu(state).identities)
+        EXPECT_FALSE(entry.grayed) << entry.command;
+}
+
+TEST(TrayMenuRulesTest, IdentityEntriesStopAtTheEndOfTheirCommandRange)
+{
+    TrayMenuState state;
+    for (int i = 0; i < 150; ++i)
+        state.identities.push_back(L"Identity " + std::to_wstring(i));
+    state.currentIdentity = 120;
+    const TrayMenuPlan plan = PlanTrayMenu(state);
+    ASSERT_EQ(plan.identities.size(), static_cast<std::size_t>(ID_IDENTITY_LAST - ID_IDENTITY_FIRST + 1));
+    EXPECT_EQ(plan.identities.back().command, static_cast<unsigned>(ID_IDENTITY_LAST));
+    EXPECT_EQ(plan.identities.back().name, L"Identity 99");
+    EXPECT_TRUE(std::none_of(plan.identities.begin(), plan.identities.end(),
+                             [](const TrayMenuIdentityEntry& e) { return e.checked; }));
+}
+
 TEST(TrayMenuRulesTest, CommandsWhoseWindowsAreMissingAreGrayedNotRemoved)
 {
     TrayMenuState state;
