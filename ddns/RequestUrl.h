@@ -27,6 +27,3 @@ RequestUrl BuildRequestUrl(const CServiceDefinition& service, bool dynamic, bool
 // when the host cannot give it (the parameter is then left out).
 bool GetParameterValue(const CParameter& parameter, IRequestValues& values, std::wstring& value);
 
-// UTF-8 bytes, every byte but the unreserved characters of URLs
-// ("A"-"Z", "a"-"z", "0"-"9", "-", ".", "_", "~") as "%XX".
-std::wstring PercentEncode(std::wstring_view text);

@@ -11,9 +11,5 @@
 // Environment variables are left for the caller to expand.
 std::wstring ProgramOfOpenCommand(std::wstring_view command);
 
-// The text as UTF-8 with every byte but letters, digits and "-._~"
-// written as "%XX", as a mail address's header field wants it.
-std::wstring EncodeUrlComponent(std::wstring_view text);
-
 // "mailto:RECIPIENT?subject=...&body=..." with subject and body encoded.
 std::wstring BuildMailtoUrl(std::wstring_view recipient, std::wstring_view subject, std::wstring_view body);

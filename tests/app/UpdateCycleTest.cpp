@@ -14,6 +14,7 @@
 #include "config/Identity.h"
 #include "config/Profile.h"
 #include "detection/Connections.h"
+#include "tests/app/EngineServices.h"
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "core/resource.h"
@@ -117,25 +118,6 @@ private:
     WNDPROC m_static = nullptr;
 };
 
-// Item services wired to the engine as the program's are: the engine's
-// update queue, results through the main window, the real connections.
-class CycleServices : public FakeServices {
-public:
-    CItemConnection* FindConnection(std::wstring_view name) override
-    {
-        return set ? set->FindByName(name) : nullptr;
-    }
-    CUpdateQueue& GetUpdateQueue() override { return engine->GetUpdateQueue(); }
-    bool PostResult(int result, CData* item) override
-    {
-        return PostMessageW(window, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
-    }
-
-    CQuorvex* engine = nullptr;
-    HWND window = nullptr;
-    CConnections* set = nullptr;
-};
-
 class UpdateCycleTest : public testing::Test {
 protected:
     void SetUp() override
@@ -227,7 +209,7 @@ protected:
     bool destroyedInUse = false;
     CQuorvex engine;
     MainWindow window{engine};
-    CycleServices services;
+    EngineServices services;
     CProfile profile{&services};
     TestAccount* account = nullptr;
     CConnections* connections = nullptr;

@@ -150,12 +150,4 @@ TEST_F(RequestUrlTest, DisplayMasksPasswordsAndSecretSettings)
                   std::wstring(kSecretMask));
 }
 
-TEST(PercentEncode, KeepsOnlyUnreservedCharacters)
-{
-    EXPECT_EQ(PercentEncode(L"AZaz09-._~"), L"AZaz09-._~");
-    EXPECT_EQ(PercentEncode(L"1.2.3.4:80"), L"1.2.3.4%3A80");
-    EXPECT_EQ(PercentEncode(L"a b+c%"), L"a%20b%2Bc%25");
-    EXPECT_EQ(PercentEncode(L"\u20ac"), L"%E2%82%AC");
-}
-
 }  // namespace

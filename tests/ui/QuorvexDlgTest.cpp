@@ -20,6 +20,7 @@
 #include "core/Messages.h"
 #include "core/resource.h"
 #include "detection/Connections.h"
+#include "tests/app/EngineServices.h"
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "tests/support/UiDriver.h"
@@ -37,26 +38,6 @@ using connection_test::TestConnectoid;
 using ui_driver::MenuEntry;
 
 namespace {
-
-// Item services wired to the engine as the program's are: the engine's
-// update queue, results through the main window, the real connections.
-class EngineServices : public FakeServices {
-public:
-    CItemConnection* FindConnection(std::wstring_view name) override
-    {
-        return set ? set->FindByName(name) : nullptr;
-    }
-    CUpdateQueue& GetUpdateQueue() override { return engine->GetUpdateQueue(); }
-    bool PostResult(int result, CData* item) override
-    {
-        return PostMessageW(window, kMsgUpdateResult, static_cast<WPARAM>(result), reinterpret_cast<LPARAM>(item));
-    }
-
-    CQuorvex* engine = nullptr;
-    HWND window = nullptr;
-    CConnections* set = nullptr;
-};
-
 
 std::wstring Text(UINT id)
 {

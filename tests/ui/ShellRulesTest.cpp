@@ -25,15 +25,6 @@ TEST(ShellRulesTest, ProgramIsThePartBeforeTheFileArgument)
         EXPECT_EQ(ProgramOfOpenCommand(c.command), c.program) << c.command;
 }
 
-TEST(ShellRulesTest, UrlComponentsEncodeEverythingButUnreservedCharacters)
-{
-    EXPECT_EQ(EncodeUrlComponent(L"Az09-._~"), L"Az09-._~");
-    EXPECT_EQ(EncodeUrlComponent(L"a b&c=d?e#f%g+h"), L"a%20b%26c%3Dd%3Fe%23f%25g%2Bh");
-    EXPECT_EQ(EncodeUrlComponent(L"line\r\nnext"), L"line%0D%0Anext");
-    EXPECT_EQ(EncodeUrlComponent(L"Gr\u00FC\u00DFe \u20AC"), L"Gr%C3%BC%C3%9Fe%20%E2%82%AC");
-    EXPECT_EQ(EncodeUrlComponent(L""), L"");
-}
-
 TEST(ShellRulesTest, MailtoCarriesRecipientSubjectAndBody)
 {
     EXPECT_EQ(BuildMailtoUrl(L"support@brenmoor.example", L"Quorvex: feedback [1.13.0.1]", L"OS: Windows 7\r\n"),

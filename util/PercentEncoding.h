@@ -1,0 +1,9 @@
+#pragma once
+// Percent-encoding of URL components.
+
+#include <string>
+#include <string_view>
+
+// UTF-8 bytes, every byte but the unreserved characters of URLs
+// ("A"-"Z", "a"-"z", "0"-"9", "-", ".", "_", "~") as "%XX".
+std::wstring PercentEncode(std::wstring_view text);
