@@ -498,7 +498,7 @@ bool CQuorvex::LoadOptions()
         return true;
 
     CRegistryFields fields(FieldDirection::Load, kOptionsKey);
-    ListOptionFields(m_options, fields, CQxOptions::kMachineWide | (skip ? CQxOptions::kSkippable : 0));
+    ListOptionFields(m_options, fields, CQxOptions::kMachineWide | (skip ? unsigned{CQxOptions::kSkippable} : 0u));
 
     m_reportAddresses.clear();
     for (int n = 1;; ++n) {
