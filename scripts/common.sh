@@ -29,7 +29,9 @@ ensure_display() {
   done
   Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null' EXIT
+  # Exit traps must not fail: under "set -e" their status becomes the
+  # script's.
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
   export DISPLAY=":$n"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return; sleep 0.1; done
   echo "Xvfb did not start on :$n" >&2; exit 1
@@ -61,5 +63,5 @@ start_wine() {
   # Start Wine's own system processes now, detached from our output: ones
   # started by a test would inherit its pipes and keep CTest waiting.
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  trap 'wineserver -k 2>/dev/null; kill ${xvfb_pid:-} 2>/dev/null' EXIT
+  trap 'wineserver -k 2>/dev/null; kill ${xvfb_pid:-} 2>/dev/null || true' EXIT
 }
