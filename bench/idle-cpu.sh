@@ -1,7 +1,8 @@
 #!/bin/bash
 # CPU time that Quorvex.exe (the Windows program's process) uses over 60
 # idle seconds with 100 configured hosts, all up to date on a connected
-# adapter, as a percentage of one core. The wineserver of its prefix is
+# adapter, its tray icon shown and its status window open, as a percentage
+# of one core. The wineserver of its prefix is
 # measured too and shown on a line of its own, not in the result.
 # Prints "idle-cpu: PERCENT %".
 set -uo pipefail
@@ -28,6 +29,12 @@ sleep 1
 in_ns ip addr add 203.0.113.7/24 dev qxv0
 wait_for 120 has_requests $items || fail "the first pass did not update every host"
 wait_for 30 eval '[ "$(logtext | grep -c "Update succeeded")" -ge $items ]' || fail "not every host succeeded"
+# Idle as a user leaves it: the tray icon shown and the status window open
+# with every row.
+in_ns wine "$win_build/tests/qx_ui_driver.exe" command 32773 </dev/null >/dev/null 2>&1 \
+  || fail "the status window could not be opened"
+in_ns wine "$win_build/tests/qx_ui_driver.exe" wait-window </dev/null >/dev/null 2>&1 \
+  || fail "the status window did not show"
 
 # The process ids, found by the program's path and the prefix.
 program_pid=""; server_pid=""

@@ -63,5 +63,5 @@ start_wine() {
   # Start Wine's own system processes now, detached from our output: ones
   # started by a test would inherit its pipes and keep CTest waiting.
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  trap 'wineserver -k 2>/dev/null; kill ${xvfb_pid:-} 2>/dev/null || true' EXIT
+  trap 'wineserver -k 2>/dev/null || true; kill ${xvfb_pid:-} 2>/dev/null || true' EXIT
 }

@@ -69,8 +69,11 @@ private:
     {
         const HANDLE handles[] = {m_stop.get(), m_change.get()};
         while (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+            // Watching again before telling: a change the window's answer
+            // brings about (or any other in between) is not missed.
+            const bool watching = FindNextChangeNotification(m_change.get()) != FALSE;
             PostMessageW(window, message, 0, 0);
-            if (!FindNextChangeNotification(m_change.get()))
+            if (!watching)
                 break;
         }
     }
