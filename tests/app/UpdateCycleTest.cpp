@@ -67,57 +67,6 @@ private:
     int m_inUse = 0;
 };
 
-// Stands in for the program's main window: it hands the engine its messages
-// (update results, connection events, hang up and exit, and a test message
-// for the Exit command), each inside the engine's dispatch scope, as the
-// main window does.
-class MainWindow {
-public:
-    static constexpr UINT kMsgExitCommand = WM_APP + 20;
-
-    explicit MainWindow(CQuorvex& engine) : m_engine(engine)
-    {
-        m_window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        m_static = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
-    }
-    ~MainWindow()
-    {
-        if (IsWindow(m_window))
-            DestroyWindow(m_window);
-    }
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
-
-    HWND Get() const { return m_window; }
-    void Post(UINT message) const { PostMessageW(m_window, message, 0, 0); }
-
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (!self || message < WM_APP || message > kMsgExitCommand)
-            return self ? CallWindowProcW(self->m_static, window, message, wParam, lParam)
-                        : DefWindowProcW(window, message, wParam, lParam);
-        CQuorvex& engine = self->m_engine;
-        const CQuorvex::CDispatchScope scope(engine);
-        if (message == kMsgUpdateResult)
-            engine.OnUpdateResult(wParam, lParam);
-        else if (message == kMsgHangUpAndExit)
-            engine.GetCycle().HangUpAndExit();
-        else if (message == kMsgExitCommand)
-            engine.Exit();
-        else
-            engine.GetConnections().HandleMessage(message, wParam, lParam);
-        return 0;
-    }
-
-    CQuorvex& m_engine;
-    HWND m_window = nullptr;
-    WNDPROC m_static = nullptr;
-};
-
 class UpdateCycleTest : public testing::Test {
 protected:
     void SetUp() override

@@ -14,6 +14,7 @@
 #include "config/Registry.h"
 #include "core/Messages.h"
 #include "detection/Connections.h"
+#include "tests/app/EngineServices.h"
 #include "tests/config/ItemTreeFixture.h"
 #include "tests/detection/TestConnectoid.h"
 #include "tests/support/UiDriver.h"
@@ -29,42 +30,6 @@ using ui_driver::MenuEntry;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The main window of the program as far as these tests need it: it hands
-// the engine the update results and connection events.
-class EngineWindow {
-public:
-    explicit EngineWindow(CQuorvex& engine) : m_engine(engine)
-    {
-        m_window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        m_static = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
-    }
-    ~EngineWindow() { DestroyWindow(m_window); }
-    EngineWindow(const EngineWindow&) = delete;
-    EngineWindow& operator=(const EngineWindow&) = delete;
-    HWND Get() const { return m_window; }
-
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<EngineWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (!self || message < WM_APP || message > WM_APP + 20)
-            return self ? CallWindowProcW(self->m_static, window, message, wParam, lParam)
-                        : DefWindowProcW(window, message, wParam, lParam);
-        const CQuorvex::CDispatchScope scope(self->m_engine);
-        if (message == kMsgUpdateResult)
-            self->m_engine.OnUpdateResult(wParam, lParam);
-        else
-            self->m_engine.GetConnections().HandleMessage(message, wParam, lParam);
-        return 0;
-    }
-
-    CQuorvex& m_engine;
-    HWND m_window = nullptr;
-    WNDPROC m_static = nullptr;
-};
 
 class StatusDlgTest : public testing::Test {
 protected:
@@ -204,7 +169,7 @@ protected:
 
     RegistryScope registry;
     CQuorvex engine;
-    EngineWindow window{engine};
+    MainWindow window{engine};
     CStatusDlg* dialog = nullptr;
     CConnections* connections = nullptr;
     TestAccount* account = nullptr;
