@@ -12,6 +12,8 @@
 #include "core/Messages.h"
 #include "app/QxLogFile.h"
 #include "app/OptionFields.h"
+#include "app/AssistantSession.h"
+#include "app/SetupSession.h"
 #include "app/ServerListFactory.h"
 #include "config/Data.h"
 #include "config/FileFields.h"
@@ -113,6 +115,7 @@ CQuorvex::CQuorvex()
     : m_trayIcon(std::make_unique<CTrayIconView>()),
       m_statusView(std::make_unique<CStatusView>()),
       m_waitRunner(std::make_unique<CWaitRunner>()),
+      m_setupWindows(std::make_unique<CSetupWindows>()),
       m_connections(std::make_unique<CConnectionSet>()),
       m_cycle(std::make_unique<CUpdateCycle>(*this)),
       m_timers(*this),
@@ -147,6 +150,36 @@ void CQuorvex::SetStatusView(std::unique_ptr<CStatusView> statusView)
 void CQuorvex::SetWaitRunner(std::unique_ptr<CWaitRunner> waitRunner)
 {
     m_waitRunner = std::move(waitRunner);
+}
+
+void CQuorvex::SetSetupWindows(std::unique_ptr<CSetupWindows> setupWindows)
+{
+    m_setupWindows = std::move(setupWindows);
+}
+
+void CQuorvex::SetItemWindows(std::unique_ptr<CItemWindows> itemWindows)
+{
+    m_itemWindows = std::move(itemWindows);
+}
+
+void CQuorvex::RunSetup()
+{
+    CSetupSession(*this).RunSetup();
+}
+
+bool CQuorvex::SetupConnections()
+{
+    return CSetupSession(*this).SetupConnections();
+}
+
+int CQuorvex::RunAccountAssistant()
+{
+    return CAssistantSession(*this).RunAccountAssistant();
+}
+
+bool CQuorvex::RunGettingStarted()
+{
+    return CAssistantSession(*this).RunGettingStarted();
 }
 
 void CQuorvex::SetConnections(std::unique_ptr<CConnectionSet> connections)

@@ -18,12 +18,14 @@
 #include "core/QxOptions.h"
 #include "core/QxTimerList.h"
 #include "app/StartupEntry.h"
+#include "app/SetupWindows.h"
 #include "app/StatusView.h"
 #include "app/TrayAppearance.h"
 #include "app/TrayIconView.h"
 #include "app/UpdateCycle.h"
 #include "app/WaitRunner.h"
 #include "config/ItemServices.h"
+#include "config/ItemWindows.h"
 #include "config/UpdateQueue.h"
 #include "util/InstanceManager.h"
 #include "util/UniqueHandle.h"
@@ -47,6 +49,12 @@ public:
     void SetStatusView(std::unique_ptr<CStatusView> statusView);
     void SetWaitRunner(std::unique_ptr<CWaitRunner> waitRunner);
     void SetConnections(std::unique_ptr<CConnectionSet> connections);
+    // The configuration windows: the setup sheet and the assistants, and
+    // the items' property and information sheets. Without them nothing is
+    // shown and every window counts as cancelled.
+    void SetSetupWindows(std::unique_ptr<CSetupWindows> setupWindows);
+    void SetItemWindows(std::unique_ptr<CItemWindows> itemWindows);
+    CSetupWindows& GetSetupWindows() { return *m_setupWindows; }
     CTrayIconView& GetTrayIcon() { return *m_trayIcon; }
     CStatusView& GetStatusView() { return *m_statusView; }
     CWaitRunner& GetWaitRunner() { return *m_waitRunner; }
@@ -149,6 +157,13 @@ public:
     // Updates may start: the engine is not suspended and no exit is asked for.
     bool MayStartUpdates() const { return m_suspendCount == 0 && !m_exitRequested && !m_exiting; }
 
+    // The commands that edit the configuration (see CSetupSession and
+    // CAssistantSession).
+    void RunSetup();
+    bool SetupConnections();
+    int RunAccountAssistant();
+    bool RunGettingStarted();
+
     // Nested stop and restart of all automatic activity.
     void Suspend();
     void Resume();
@@ -207,6 +222,7 @@ public:
     SYSTEMTIME Now() const override;
     ProxySettings GetProxySettings() const override { return m_options.GetProxySettings(); }
     std::unique_ptr<CServers> CreateServers(int type, CItem* parent) override;
+    CItemWindows* GetItemWindows() override { return m_itemWindows.get(); }
 
     // The start-up switches.
     void SetStartFlags(bool skip, bool debug, bool recover);
@@ -264,6 +280,8 @@ private:
     std::unique_ptr<CTrayIconView> m_trayIcon;
     std::unique_ptr<CStatusView> m_statusView;
     std::unique_ptr<CWaitRunner> m_waitRunner;
+    std::unique_ptr<CSetupWindows> m_setupWindows;
+    std::unique_ptr<CItemWindows> m_itemWindows;
     std::unique_ptr<CConnectionSet> m_connections;
     std::unique_ptr<CUpdateCycle> m_cycle;
     CQxTimerList m_timers;

@@ -17,7 +17,9 @@
 #include "app/Quorvex.h"
 #include "app/SoundEvents.h"
 #include "config/Registry.h"
+#include "ui/ItemSheets.h"
 #include "ui/Localization.h"
+#include "ui/QxSetupWindows.h"
 #include "ui/QuorvexDlg.h"
 #include "ui/StatusDlg.h"
 #include "ui/TrayIcon.h"
@@ -104,7 +106,12 @@ bool CQuorvexApp::InitInstance()
 
     CRegistry::SetCompanyName(kMakerName);
 
-    m_engine.SetConnections(std::make_unique<CConnections>(m_engine.GetCycle()));
+    auto connections = std::make_unique<CConnections>(m_engine.GetCycle());
+    auto itemSheets = std::make_unique<CItemSheets>(m_engine);
+    connections->SetWindows(itemSheets.get());
+    m_engine.SetConnections(std::move(connections));
+    m_engine.SetItemWindows(std::move(itemSheets));
+    m_engine.SetSetupWindows(std::make_unique<CQxSetupWindows>(m_engine));
     m_engine.SetTrayIcon(std::make_unique<CTrayIcon>());
     m_engine.SetWaitRunner(std::make_unique<CWaitDialog>());
     if (!m_engine.Initialize()) {

@@ -4,6 +4,8 @@
 
 #include "config/Data.h"
 #include "config/IniFile.h"
+#include "config/ItemServices.h"
+#include "config/ItemWindows.h"
 #include "config/KeptEntry.h"
 #include "config/MemoryArchive.h"
 #include "config/Registry.h"
@@ -43,9 +45,28 @@ CItem::CItem(CItem* parent, unsigned nameId, int image, int selectedImage)
 
 CItem::~CItem() = default;
 
-bool CItem::EditProperties(int /*firstPage*/)
+bool CItem::EditProperties(int firstPage)
 {
-    return false;
+    CItemWindows* windows = GetWindows();
+    return windows && windows->EditProperties(*this, firstPage);
+}
+
+void CItem::ShowInformation()
+{
+    if (CItemWindows* windows = GetWindows())
+        windows->ShowInformation(*this);
+}
+
+int CItem::RunAssistant()
+{
+    CItemWindows* windows = GetWindows();
+    return windows ? windows->RunAssistant(*this) : -1;
+}
+
+CItemWindows* CItem::GetWindows() const
+{
+    CItemServices* services = GetServices();
+    return services ? services->GetItemWindows() : nullptr;
 }
 
 std::wstring CItem::GetName() const

@@ -14,9 +14,10 @@
 // every save, exported with the rest, and copied with the identity; its
 // sections of an imported configuration file are kept and exported again.
 //
-// The user-interface operations (tree rows, property sheets, the add
-// assistants) come with the windows that show them; only the predicates and
-// the operations the rest of the program calls live here.
+// The property sheets, information sheets and "add" assistants are windows
+// of the user interface: the operations of those names forward to the
+// CItemWindows the engine hands out, and do nothing without it. The tree
+// rows belong to the setup window alone.
 
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ class CIniFile;
 class CData;
 class IFieldWalker;
 class CItemServices;
+class CItemWindows;
 class CMemoryArchive;
 
 class CItem {
@@ -63,6 +65,13 @@ public:
     virtual void ResetDefault() {}
     // Releases the item's files before it is deleted.
     virtual void OnDelete() {}
+    // The read-only information (status) sheet; nothing without windows.
+    virtual void ShowInformation();
+    // Runs the list's "add" assistant (see CItemWindows::RunAssistant);
+    // -1 for items that have none.
+    virtual int RunAssistant();
+    // Opens the item's web site with the shell; nothing for most items.
+    virtual void OpenWebSite() {}
 
     // ---- Storage ----
     // The base forms load and save the children; subclasses add their
@@ -83,6 +92,8 @@ public:
     virtual std::wstring GetKeyPath() const;
     // The engine's services; null when the item is not part of a profile.
     virtual CItemServices* GetServices() const;
+    // The windows that show items; null without a user interface.
+    CItemWindows* GetWindows() const;
 
     // ---- Tree ----
     CItem* GetParent() const { return m_parent; }

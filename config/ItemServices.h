@@ -17,6 +17,7 @@
 class CData;
 class CItem;
 class CItemConnection;
+class CItemWindows;
 class CServers;
 class CUpdateQueue;
 
@@ -55,4 +56,7 @@ public:
     // program answers with the list classes of its subsystems (see
     // app/ServerListFactory.h); null when the type is unknown.
     virtual std::unique_ptr<CServers> CreateServers(int type, CItem* parent) = 0;
+
+    // The windows that show and edit items; null without a user interface.
+    virtual CItemWindows* GetItemWindows() { return nullptr; }
 };

@@ -24,8 +24,6 @@ public:
     int GetImageIndex() const override { return 2; }
     std::wstring GetDescription() const override;
     unsigned GetTypeNameId() const override;
-    // The property pages come with the setup sheet.
-    bool EditProperties(HWND /*parent*/) override { return false; }
     bool GetAddress(std::wstring& address) override;
     bool GetUserName(std::wstring& /*userName*/) const override { return false; }
     void OnDeviceArrival(const GUID& interfaceClass) override;

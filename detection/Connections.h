@@ -22,6 +22,7 @@
 #include "util/UniqueHandle.h"
 
 class CConnectionEngine;
+class CConnectionWindows;
 class CConnectoid;
 
 class CConnections : public CConnectionSet {
@@ -36,6 +37,9 @@ public:
     // The window the connection messages go to.
     void SetWindow(HWND window) override { m_window = window; }
     HWND GetWindow() const { return m_window; }
+    // The connections' property sheets; null without a user interface.
+    void SetWindows(CConnectionWindows* windows) { m_windows = windows; }
+    CConnectionWindows* GetWindows() const { return m_windows; }
 
     // ---- Persistence ----
     // Connections of a kind this build cannot handle (or cannot create
@@ -147,6 +151,7 @@ private:
 
     CConnectionEngine& m_engine;
     HWND m_window = nullptr;
+    CConnectionWindows* m_windows = nullptr;
     std::vector<std::unique_ptr<CConnectoid>> m_connections;
     std::vector<CConnectoid*> m_candidates;
     std::vector<std::unique_ptr<CConnectoid>> m_ownedCandidates;

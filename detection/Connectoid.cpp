@@ -9,6 +9,7 @@
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "detection/ConnectionEngine.h"
+#include "detection/ConnectionWindows.h"
 #include "detection/Connections.h"
 #include "detection/DetectionRules.h"
 #include "util/FormatText.h"
@@ -41,6 +42,12 @@ CConnectoid::~CConnectoid()
 CConnectionEngine* CConnectoid::GetEngine() const
 {
     return m_set ? &m_set->GetEngine() : nullptr;
+}
+
+bool CConnectoid::EditProperties(HWND parent)
+{
+    CConnectionWindows* windows = m_set ? m_set->GetWindows() : nullptr;
+    return windows && windows->EditProperties(*this, parent);
 }
 
 bool CConnectoid::Create()

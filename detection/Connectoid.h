@@ -48,8 +48,9 @@ public:
     virtual std::wstring GetDescription() const = 0;
     // The group title: 143 dial-up, 144 adapters, 152 demand-dial.
     virtual unsigned GetTypeNameId() const = 0;
-    // The connection's own property sheet; true when the user pressed OK.
-    virtual bool EditProperties(HWND parent) = 0;
+    // The connection's own property sheet (the windows of the collection);
+    // true when the user pressed OK.
+    virtual bool EditProperties(HWND parent);
     // Asks the system for the current external address; true when there is one.
     virtual bool GetAddress(std::wstring& address) = 0;
     // The user name the connection logs on with.

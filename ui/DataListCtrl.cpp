@@ -346,7 +346,7 @@ LRESULT CALLBACK CDataListCtrl::ListProc(HWND window, UINT message, WPARAM wPara
         return result;
     }
     if (message == WM_LBUTTONDBLCLK && self->m_items.empty()) {
-        // The Getting Started assistant comes with the assistants' windows.
+        self->m_engine.RunGettingStarted();
         return 0;
     }
     if (message == WM_SETTINGCHANGE)
@@ -519,9 +519,8 @@ bool CDataListCtrl::OnCommand(UINT id)
 
 void CDataListCtrl::ShowDetails(CData* item)
 {
-    // The item's information window belongs to the item tree, which does
-    // not offer one yet: nothing opens until it does.
-    (void)item;
+    if (item)
+        item->ShowInformation();
 }
 
 void CDataListCtrl::ForceUpdate()

@@ -520,9 +520,15 @@ void CQuorvexDlg::OnCommand(UINT command)
     case ID_ABOUT:
         CAboutDlg(m_engine, m_localization).DoModal(m_window);
         break;
+    case ID_SETUP:
+        m_engine.RunSetup();
+        break;
+    case ID_ACCOUNT_ASSISTANT:
+        m_engine.RunAccountAssistant();
+        break;
     default:
-        // Setup, the account assistant and the upgrade commands have no
-        // window yet; their menu items are grayed.
+        // The upgrade commands have no window yet; their menu items are
+        // grayed.
         QxLog().Write(Severity::Debug, L"Command %u", command);
         break;
     }

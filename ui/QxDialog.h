@@ -51,8 +51,11 @@ protected:
     // from DWLP_MSGRESULT (WM_NOTIFY and the like).
     INT_PTR SetResult(LRESULT result) const;
 
-private:
+    // The dialog procedure of every dialog: WM_INITDIALOG carries the
+    // object (property pages hand it over from their own procedure).
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     UINT m_templateId;

@@ -158,10 +158,6 @@ TrayMenuPlan PlanTrayMenu(const TrayMenuState& state)
             plan.grayed.push_back(ID_CHECK_UPGRADE);
         plan.grayed.push_back(ID_IMPORT_CONFIGURATION);
     }
-    if (!state.setupReady) {
-        plan.grayed.push_back(ID_SETUP);
-        plan.grayed.push_back(ID_ACCOUNT_ASSISTANT);
-    }
     if (state.upgradeCheckRunning || !state.upgradeCheckReady)
         plan.grayed.push_back(ID_CHECK_UPGRADE);
     if (!state.loggingOn) {

@@ -21,7 +21,6 @@ struct TrayMenuState {
     bool upgradeCheckRunning = false;
     bool upgradeAvailable = false;
     bool upgradeCheckReady = false;     // the upgrade check exists in this build
-    bool setupReady = false;            // the setup sheet and the assistant exist in this build
     bool loggingOn = false;
     bool statusShown = false;
     bool updatesPending = false;

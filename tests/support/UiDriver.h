@@ -133,6 +133,75 @@ inline HWND WaitForWindow(const std::function<HWND()>& find,
     return nullptr;
 }
 
+// ---- Property sheets and assistants (from a driver thread) ----
+
+// The page the sheet shows now.
+inline HWND CurrentPage(HWND sheet)
+{
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+// Waits until the sheet shows a page that holds the control; that page,
+// or null after the limit.
+inline HWND WaitForPage(HWND sheet, int controlId, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    return WaitForWindow(
+        [&]() -> HWND {
+            const HWND page = CurrentPage(sheet);
+            return page && IsWindowVisible(page) && GetDlgItem(page, controlId) ? page : nullptr;
+        },
+        limit);
+}
+
+// Presses a button of the sheet (PSBTN_NEXT, PSBTN_BACK, PSBTN_FINISH,
+// PSBTN_OK, PSBTN_CANCEL) as the user would.
+inline void PressSheetButton(HWND sheet, int button)
+{
+    PostMessageW(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
+}
+
+// Sets a control's text from a driver thread.
+inline void SetControlText(HWND dialog, int id, const std::wstring& text)
+{
+    SendMessageW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Ticks or unticks a check box (the dialog gets BN_CLICKED when it changes).
+inline void SetCheck(HWND dialog, int id, bool checked)
+{
+    const bool now = SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (now != checked)
+        Click(dialog, id);
+}
+
+// A message box the thread shows: its text (empty after the limit). The
+// box stays open; box receives its window when asked for.
+inline std::wstring WaitForMessageBoxText(DWORD threadId, HWND* box = nullptr,
+                                          std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const HWND found = WaitForWindow(
+        [&]() -> HWND {
+            HWND result = nullptr;
+            EnumThreadWindows(
+                threadId,
+                [](HWND window, LPARAM data) -> BOOL {
+                    wchar_t name[16] = L"";
+                    GetClassNameW(window, name, 16);
+                    if (IsWindowVisible(window) && std::wstring(name) == L"#32770" && GetDlgItem(window, 0xFFFF)) {
+                        *reinterpret_cast<HWND*>(data) = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&result));
+            return result;
+        },
+        limit);
+    if (box)
+        *box = found;
+    return found ? ControlText(found, 0xFFFF) : std::wstring();
+}
+
 // The popup menu shown by the thread, once it is visible.
 inline HWND WaitForPopupMenu(DWORD threadId)
 {

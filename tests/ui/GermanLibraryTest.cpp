@@ -36,6 +36,10 @@ UniqueModule LoadGerman()
     return UniqueModule(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 }
 
+// The test program's own pages and texts (FrameTest.rc) are numbered from
+// here on; they are not the program's.
+constexpr WORD kFirstTestResource = 60000;
+
 std::set<WORD> ResourceIds(HMODULE module, LPCWSTR type)
 {
     std::set<WORD> ids;
@@ -47,6 +51,9 @@ std::set<WORD> ResourceIds(HMODULE module, LPCWSTR type)
             return TRUE;
         },
         reinterpret_cast<LONG_PTR>(&ids));
+    // A string table block holds the strings (block - 1) * 16 to block * 16 - 1.
+    const WORD first = type == RT_STRING ? kFirstTestResource / 16 + 1 : kFirstTestResource;
+    ids.erase(ids.lower_bound(first), ids.end());
     return ids;
 }
 

@@ -277,9 +277,9 @@ TEST_F(QuorvexDlgTest, MenuWithoutConnectionsOffersNoUpdateAndAGrayedConnect)
     EXPECT_EQ(top, expected);
     EXPECT_TRUE(ui_driver::FindEntry(menu, ID_OPEN_STATUS)->isDefault);
     EXPECT_TRUE(ui_driver::FindEntry(menu, ID_CONNECT)->grayed);
-    // Their windows come later: shown, but grayed.
-    EXPECT_TRUE(ui_driver::FindEntry(menu, ID_SETUP)->grayed);
-    EXPECT_TRUE(ui_driver::FindEntry(menu, ID_ACCOUNT_ASSISTANT)->grayed);
+    EXPECT_FALSE(ui_driver::FindEntry(menu, ID_SETUP)->grayed);
+    EXPECT_FALSE(ui_driver::FindEntry(menu, ID_ACCOUNT_ASSISTANT)->grayed);
+    // Its window comes later: shown, but grayed.
     EXPECT_TRUE(ui_driver::FindEntry(menu, ID_CHECK_UPGRADE)->grayed);
     // No log without logging.
     for (UINT command : {ID_VIEW_LOG, ID_RESET_LOG, ID_EXPORT_LOG, ID_ADD_LOG_COMMENT})

@@ -173,7 +173,6 @@ TEST_P(AccessTest, RightsGrayTheCommandsTheUserMayNotUse)
     state.administrator = GetParam().administrator;
     state.globalConfiguration = GetParam().global;
     state.upgradeCheckAllowed = GetParam().upgradeAllowed;
-    state.setupReady = true;
     state.upgradeCheckReady = true;
     state.loggingOn = true;
     const TrayMenuPlan plan = PlanTrayMenu(state);

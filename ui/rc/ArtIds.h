@@ -16,3 +16,6 @@
 #define IDR_AVI_UPDATING        339   // the status window while updating
 #define IDR_AVI_UPDATING_256    52    // the same for 8 bits per pixel or fewer
 #define IDR_AVI_WAIT            238   // the wait dialog
+#define IDB_SERVICE_TREE        129   // setup tree rows, 16 wide, magenta transparent
+#define IDB_WIZARD_HEADER       311   // assistants: header picture of interior pages
+#define IDB_WIZARD_WATERMARK    312   // assistants: left picture of exterior pages

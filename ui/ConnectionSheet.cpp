@@ -1,0 +1,7 @@
+#include "ui/ConnectionSheet.h"
+
+#include "ui/UiResources.h"
+
+CConnectionSheet::CConnectionSheet(CQuorvex& engine) : CQxPropertySheet(IDS_SETUP_CAPTION), m_engine(engine)
+{
+}

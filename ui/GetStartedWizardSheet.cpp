@@ -1,0 +1,7 @@
+#include "ui/GetStartedWizardSheet.h"
+
+#include "ui/UiResources.h"
+
+CGetStartedWizardSheet::CGetStartedWizardSheet(CQuorvex& engine) : CWizardSheet(IDS_GETTING_STARTED), m_engine(engine)
+{
+}

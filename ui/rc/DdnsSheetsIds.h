@@ -1,0 +1,2 @@
+#pragma once
+// Resource numbers of the sheets and the assistant of the dynamic DNS services, accounts and hosts.

@@ -1,0 +1,2 @@
+#pragma once
+// Resource numbers of the setup property sheet and its pages.
