@@ -22,6 +22,26 @@
 //                                    per top-level window of the program
 //                                    (and "<TAB>main" for the main window)
 //
+// Property sheets and assistants (CAPTION is the sheet's caption; the
+// controls are those of the sheet's current page):
+//   qx_ui_driver page-texts CAPTION  prints "ID<TAB>text" per control
+//   qx_ui_driver page-set ID TEXT CAPTION
+//                                    sets the text of an edit box
+//   qx_ui_driver page-click ID CAPTION
+//                                    presses a button, check box or radio button
+//   qx_ui_driver page-select ID TEXT CAPTION
+//                                    selects the combo box entry with the text
+//   qx_ui_driver page-tick ID TEXT CAPTION
+//                                    ticks the check box of the list row
+//                                    whose first column is the text
+//   qx_ui_driver sheet-button back|next|finish|ok|cancel CAPTION
+//                                    presses one of the sheet's buttons
+//   qx_ui_driver message-box [SECONDS]
+//                                    waits for a message box of the program
+//                                    and prints its text
+//   qx_ui_driver message-box-press ID
+//                                    presses the message box's button (IDOK...)
+//
 // CAPTION picks a dialog of the program by its caption; without it, the
 // status window (captioned with the program's title). Texts are printed in
 // UTF-8. Exit code 0 on success, 1 when a window or the program is not
@@ -233,6 +253,107 @@ int PrintRows(HWND list)
     return 0;
 }
 
+int PrintTexts(HWND dialog);
+
+// Ticks the check box of the list row whose first column is the text; the
+// list tells its page as a click would (LVN_ITEMCHANGED).
+int TickRow(HWND list, const std::wstring& text)
+{
+    const UniqueKernelHandle process(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(list)));
+    if (!process)
+        return Fail(L"cannot open the program's process");
+    const std::size_t textBytes = (text.size() + 1) * sizeof(wchar_t);
+    const CRemoteMemory memory(process.get(), sizeof(LVFINDINFOW) + sizeof(LVITEMW) + textBytes);
+    if (!memory.Address())
+        return Fail(L"cannot allocate memory in the program's process");
+    const std::size_t textOffset = sizeof(LVFINDINFOW) + sizeof(LVITEMW);
+
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING;
+    find.psz = reinterpret_cast<LPCWSTR>(memory.Address() + textOffset);
+    DWORD_PTR row = static_cast<DWORD_PTR>(-1);
+    if (!memory.Write(0, &find, sizeof find) || !memory.Write(textOffset, text.c_str(), textBytes) ||
+        !SendMessageTimeoutW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(memory.Address()),
+                             SMTO_ABORTIFHUNG, kAnswerLimitMs, &row))
+        return Fail(L"the list does not answer");
+    if (static_cast<int>(row) < 0)
+        return Fail(L"no row \"" + text + L"\" in the list");
+
+    LVITEMW item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(2);
+    DWORD_PTR done = 0;
+    if (!memory.Write(sizeof find, &item, sizeof item) ||
+        !SendMessageTimeoutW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(memory.Address() + sizeof find),
+                             SMTO_ABORTIFHUNG, kAnswerLimitMs, &done))
+        return Fail(L"the list does not answer");
+    return done ? 0 : Fail(L"the list refused the tick");
+}
+
+// The current page of a property sheet or assistant.
+HWND CurrentPage(HWND sheet)
+{
+    DWORD_PTR page = 0;
+    SendMessageTimeoutW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &page);
+    return reinterpret_cast<HWND>(page);
+}
+
+// A message box of the program: a dialog with the message box's text control.
+constexpr int kMessageBoxTextId = 0xFFFF;
+
+HWND FindMessageBox(DWORD process)
+{
+    return FindTopLevel([&](HWND window) {
+        return ProcessOf(window) == process && IsWindowVisible(window) && ClassOf(window) == kDialogClass &&
+               GetDlgItem(window, kMessageBoxTextId);
+    });
+}
+
+int SheetButton(HWND sheet, const std::wstring& name)
+{
+    static const struct {
+        const wchar_t* name;
+        int button;
+    } kButtons[] = {{L"back", PSBTN_BACK}, {L"next", PSBTN_NEXT}, {L"finish", PSBTN_FINISH},
+                    {L"ok", PSBTN_OK},     {L"cancel", PSBTN_CANCEL}};
+    for (const auto& entry : kButtons) {
+        if (name == entry.name)
+            // Posted: the sheet may open a modal window or end.
+            return PostMessageW(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(entry.button), 0) ? 0 : 1;
+    }
+    return 2;
+}
+
+int PageCommand(const std::vector<std::wstring>& args, HWND page)
+{
+    const std::wstring& verb = args[0];
+    if (verb == L"page-texts")
+        return PrintTexts(page);
+    const int id = static_cast<int>(std::wcstol(args[1].c_str(), nullptr, 10));
+    const HWND control = GetDlgItem(page, id);
+    if (!control)
+        return Fail(L"no control " + args[1] + L" on the current page");
+    if (verb == L"page-click")
+        return PostMessageW(control, BM_CLICK, 0, 0) ? 0 : 1;
+    if (verb == L"page-tick")
+        return TickRow(control, args[2]);
+    DWORD_PTR answer = 0;
+    if (verb == L"page-set")
+        return SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[2].c_str()),
+                                   SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer)
+                   ? 0
+                   : Fail(L"the edit box does not answer");
+    // page-select
+    if (!SendMessageTimeoutW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(args[2].c_str()), SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer))
+        return Fail(L"the combo box does not answer");
+    if (static_cast<int>(answer) == CB_ERR)
+        return Fail(L"no entry \"" + args[2] + L"\" in the combo box");
+    SendMessageTimeoutW(control, CB_SETCURSEL, answer, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer);
+    return PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control)) ? 0 : 1;
+}
+
 int PrintTexts(HWND dialog)
 {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -329,6 +450,33 @@ int Run(const std::vector<std::wstring>& args)
         return WaitFor([&]() -> HWND { return FindPopupMenu(process) ? nullptr : main; }, std::chrono::seconds(5))
                    ? 0
                    : Fail(L"the tray menu stays open");
+    }
+
+    if (verb == L"message-box" && args.size() <= 2) {
+        const HWND box = WaitFor([&] { return FindMessageBox(process); }, Seconds(arg(1), 10));
+        if (!box)
+            return Fail(L"no message box shown");
+        Print(TextOf(GetDlgItem(box, kMessageBoxTextId)));
+        return 0;
+    }
+    if (verb == L"message-box-press" && args.size() == 2) {
+        const HWND box = FindMessageBox(process);
+        const HWND button = box ? GetDlgItem(box, static_cast<int>(std::wcstol(args[1].c_str(), nullptr, 10)))
+                                : nullptr;
+        return button ? (PostMessageW(button, BM_CLICK, 0, 0) ? 0 : 1) : Fail(L"no such message box button");
+    }
+    const bool pageVerb = (verb == L"page-texts" && args.size() == 2) ||
+                          ((verb == L"page-click" || verb == L"sheet-button") && args.size() == 3) ||
+                          ((verb == L"page-set" || verb == L"page-select" || verb == L"page-tick") &&
+                           args.size() == 4);
+    if (pageVerb) {
+        const HWND sheet = FindDialog(process, args.back());
+        if (!sheet)
+            return Fail(L"no window \"" + args.back() + L"\"");
+        if (verb == L"sheet-button")
+            return SheetButton(sheet, args[1]);
+        const HWND page = CurrentPage(sheet);
+        return page ? PageCommand(args, page) : Fail(L"\"" + args.back() + L"\" shows no page");
     }
 
     const bool hasCaption = (verb == L"texts" && args.size() == 2) ||
