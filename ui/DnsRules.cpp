@@ -128,6 +128,33 @@ Check CheckZone(const ZoneInput& input, const std::vector<std::wstring>& others)
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> ParseDottedAddress(std::wstring_view text)
+{
+    std::uint32_t address = 0;
+    for (int part = 0; part < 4; ++part) {
+        const size_t dot = part < 3 ? text.find(L'.') : text.size();
+        if (dot == std::wstring_view::npos || dot == 0 || dot > 3)
+            return std::nullopt;
+        const std::optional<std::uint32_t> number = ParseNumber(text.substr(0, dot), 255);
+        if (!number)
+            return std::nullopt;
+        address = address << 8 | *number;
+        text.remove_prefix(part < 3 ? dot + 1 : dot);
+    }
+    return address;
+}
+
+std::wstring FormatDottedAddress(std::uint32_t address)
+{
+    std::wstring text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (!text.empty())
+            text += L'.';
+        text += std::to_wstring(address >> shift & 0xFF);
+    }
+    return text;
+}
+
 std::wstring StatusMessage(const std::wstring& errorText, const std::wstring& securityPackage,
                            std::wstring_view suffixFormat)
 {

@@ -78,6 +78,12 @@ Check CheckZone(const ZoneInput& input, const std::vector<std::wstring>& others)
 // The TTL typed: seconds 0..2147483647; nothing otherwise.
 std::optional<std::uint32_t> ParseTtl(std::wstring_view text);
 
+// The stored text of an address control: a dotted IPv4 address (four
+// numbers 0..255) as a number with the first part in the high byte;
+// nothing for anything else (the control then stays blank).
+std::optional<std::uint32_t> ParseDottedAddress(std::wstring_view text);
+std::wstring FormatDottedAddress(std::uint32_t address);
+
 // ---- Zone status ----
 // The server's message: the error text, followed by the suffix format
 // (" [SPNEGO:%s]") with the package when a negotiation chose one.

@@ -181,6 +181,25 @@ TEST(ZoneRulesTest, EachWrongFieldGivesItsMessageAndFocus)
     }
 }
 
+TEST(ZoneRulesTest, StoredAddressesFillTheAddressControlsOnlyWhenDotted)
+{
+    const struct {
+        const wchar_t* text;
+        std::optional<std::uint32_t> address;
+    } cases[] = {
+        {L"203.0.113.7", 0xCB007107u}, {L"0.0.0.0", 0u}, {L"255.255.255.255", 0xFFFFFFFFu},
+        {L"", std::nullopt},          {L"1.2.3", std::nullopt}, {L"1.2.3.4.5", std::nullopt},
+        {L"1.2.3.256", std::nullopt}, {L"1..3.4", std::nullopt}, {L"a.b.c.d", std::nullopt},
+        {L"1.2.3.4 ", std::nullopt},  {L"0001.2.3.4", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseDottedAddress(c.text), c.address) << c.text;
+        if (c.address) {
+            EXPECT_EQ(FormatDottedAddress(*c.address), c.text);
+        }
+    }
+}
+
 TEST(ZoneStatusTest, MessageNamesTheNegotiatedPackage)
 {
     EXPECT_EQ(StatusMessage(L"The operation completed successfully. (0)", L"Kerberos", L" [SPNEGO:%s]"),
@@ -214,8 +233,9 @@ TEST(DnsAssistantTest, NextAndBackFollowTheChoices)
         {"existing server: confirm", Step::Confirm, existing, Step::Confirm, Step::Zone},
     };
     for (const auto& c : cases) {
-        if (c.from != Step::Confirm)
+        if (c.from != Step::Confirm) {
             EXPECT_EQ(NextStep(c.from, c.choice), c.next) << c.name;
+        }
         EXPECT_EQ(BackStep(c.from, c.choice), c.back) << c.name;
     }
 }

@@ -30,7 +30,8 @@
 #define IDS_SERVER_PORT_RANGE       27505
 #define IDS_TTL_INVALID             27506
 #define IDS_NO_MESSAGE              27507 // "No message available."
-#define IDS_WIZARD_CREATE_SUMMARY   27508 // the confirmation page's summary, see the script
+#define IDS_SUMMARY_SERVER          27508 // "DNS server: %s (%s)" on the confirmation page
+#define IDS_SUMMARY_ZONE            27509 // "Zone: %s (%s)"
 
 // ---- Dialogs ----
 #define IDD_DNS_ACCOUNT_PAGE        27500
@@ -66,13 +67,13 @@
 #define IDC_ZONE_OFFLINE_CHECK      27528
 #define IDC_ZONE_OFFLINE            27529
 // Zone status.
-#define IDC_STATUS_ZONE             27530
-#define IDC_STATUS_SERVER           27531
-#define IDC_STATUS_LAST_ADDRESS     27532
-#define IDC_STATUS_LAST_UPDATE      27533
-#define IDC_STATUS_NEW_ADDRESS      27534
-#define IDC_STATUS_TEXT             27535
-#define IDC_STATUS_MESSAGE          27536
+#define IDC_ZSTATUS_ZONE             27530
+#define IDC_ZSTATUS_SERVER           27531
+#define IDC_ZSTATUS_LAST_ADDRESS     27532
+#define IDC_ZSTATUS_LAST_UPDATE      27533
+#define IDC_ZSTATUS_NEW_ADDRESS      27534
+#define IDC_ZSTATUS_TEXT             27535
+#define IDC_ZSTATUS_MESSAGE          27536
 // Information sheets.
 #define IDC_INFO_NAME               27537
 #define IDC_INFO_COUNT              27538
