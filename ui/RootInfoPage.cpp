@@ -48,8 +48,8 @@ bool CRootInfoPage::OnInitDialog()
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
     RECT client{};
     GetClientRect(list, &client);
-    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
-    AddColumn(list, 0, IDS_INFO_LIST_COLUMN, client.right - kCountColumnWidth - scroll);
+    // Five lists never need a scroll bar: the columns take the whole width.
+    AddColumn(list, 0, IDS_INFO_LIST_COLUMN, client.right - kCountColumnWidth);
     AddColumn(list, 1, IDS_INFO_COUNT_COLUMN, kCountColumnWidth);
 
     int row = 0;

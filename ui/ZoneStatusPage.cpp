@@ -37,5 +37,8 @@ bool CZoneStatusPage::OnInitDialog()
     SetItemText(IDC_ZSTATUS_NEW_ADDRESS, m_zone.GetNewAddressText());
     SetItemText(IDC_ZSTATUS_TEXT, m_zone.GetStatusText());
     SetItemText(IDC_ZSTATUS_MESSAGE, message);
+    // The message box is the page's first stop: it gets the focus, but its
+    // text should not show up selected.
+    PostMessageW(Item(IDC_ZSTATUS_MESSAGE), EM_SETSEL, 0, 0);
     return true;
 }
