@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/Identity.h"
 #include "config/Profile.h"
@@ -91,6 +92,32 @@ protected:
         WaitForWindow([&]() -> HWND { return IsWindow(window) ? nullptr : GetDesktopWindow(); });
     }
 
+    // What a read-only sheet shows: its caption and the controls' texts,
+    // read once the page with waitId is up (then read, when given, looks
+    // further); a screenshot when named. The sheet is closed.
+    struct SheetTexts {
+        std::wstring caption;
+        std::vector<std::wstring> texts;
+    };
+    static SheetTexts ReadSheet(const std::function<void()>& open, int waitId, const std::vector<int>& ids,
+                                const std::wstring& screenshot, const std::function<void(HWND page)>& read = {})
+    {
+        SheetTexts shown;
+        Drive(open, [&](HWND sheet, DWORD) {
+            const HWND page = WaitForPage(sheet, waitId);
+            ASSERT_TRUE(page);
+            shown.caption = WindowText(sheet);
+            for (int id : ids)
+                shown.texts.push_back(ControlText(page, id));
+            if (read)
+                read(page);
+            if (!screenshot.empty())
+                SaveScreenshot(screenshot);
+            PressSheetButton(sheet, PSBTN_CANCEL);
+        });
+        return shown;
+    }
+
     // ---- Screenshots of each sheet (suffix "-de" for German) ----
     void ShootAccountSheet(CDnsAccount& account, const std::wstring& suffix)
     {
@@ -111,15 +138,6 @@ protected:
                   PropSheet_SetCurSel(sheet, nullptr, 1);
                   WaitForWindow([&]() -> HWND { return GetDlgItem(CurrentPage(sheet), IDC_ZONE_ZONE) ? nullptr : sheet; });
                   SaveScreenshot(L"zone-connections" + suffix);
-                  PressSheetButton(sheet, PSBTN_CANCEL);
-              });
-    }
-    void ShootInformation(CItem& item, int controlId, const std::wstring& name)
-    {
-        Drive([&] { item.ShowInformation(); },
-              [&](HWND sheet, DWORD) {
-                  ASSERT_TRUE(WaitForPage(sheet, controlId));
-                  SaveScreenshot(name);
                   PressSheetButton(sheet, PSBTN_CANCEL);
               });
     }
@@ -283,77 +301,51 @@ TEST_F(DnsSheetsTest, ZoneStatusShowsTheZoneItsServerAndTheUpdateState)
 {
     CDnsAccount& account = AddAccount(L"ns1", L"ns1.example.org@example.org");
     CZone& zone = AddZone(account, L"Home", L"home.example.org");
-    std::wstring caption, server, last, status, message;
-    Drive([&] { zone.ShowInformation(); },
-          [&](HWND sheet, DWORD) {
-              const HWND page = WaitForPage(sheet, IDC_ZSTATUS_ZONE);
-              ASSERT_TRUE(page);
-              caption = WindowText(sheet);
-              EXPECT_EQ(ControlText(page, IDC_ZSTATUS_ZONE), L"home.example.org");
-              server = ControlText(page, IDC_ZSTATUS_SERVER);
-              last = ControlText(page, IDC_ZSTATUS_LAST_ADDRESS);
-              status = ControlText(page, IDC_ZSTATUS_TEXT);
-              message = ControlText(page, IDC_ZSTATUS_MESSAGE);
-              SaveScreenshot(L"zone-status");
-              PressSheetButton(sheet, PSBTN_CANCEL);
-          });
-    EXPECT_EQ(caption, L"Zone Status");
-    EXPECT_EQ(server, L"ns1.example.org@example.org");
-    EXPECT_EQ(last, L"(unavailable)");
-    EXPECT_EQ(status, L"Not connected");
-    EXPECT_FALSE(message.empty());
+    const SheetTexts shown =
+        ReadSheet([&] { zone.ShowInformation(); }, IDC_ZSTATUS_ZONE,
+                  {IDC_ZSTATUS_ZONE, IDC_ZSTATUS_SERVER, IDC_ZSTATUS_LAST_ADDRESS, IDC_ZSTATUS_TEXT, IDC_ZSTATUS_MESSAGE},
+                  L"zone-status");
+    EXPECT_EQ(shown.caption, L"Zone Status");
+    ASSERT_EQ(shown.texts.size(), 5u);
+    EXPECT_EQ(shown.texts[0], L"home.example.org");
+    EXPECT_EQ(shown.texts[1], L"ns1.example.org@example.org");
+    EXPECT_EQ(shown.texts[2], L"(unavailable)");
+    EXPECT_EQ(shown.texts[3], L"Not connected");
+    EXPECT_FALSE(shown.texts[4].empty());
 }
 
 TEST_F(DnsSheetsTest, InformationSheetsCountTheAccountsOfEachList)
 {
     AddAccount(L"ns1", L"ns1.example.org");
     AddAccount(L"ns2", L"ns2.example.org");
-    std::wstring caption, name, count;
-    Drive([&] { list->ShowInformation(); },
-          [&](HWND sheet, DWORD) {
-              const HWND page = WaitForPage(sheet, IDC_INFO_COUNT);
-              ASSERT_TRUE(page);
-              caption = WindowText(sheet);
-              name = ControlText(page, IDC_INFO_NAME);
-              count = ControlText(page, IDC_INFO_COUNT);
-              SaveScreenshot(L"dns-servers-info");
-              PressSheetButton(sheet, PSBTN_CANCEL);
-          });
-    EXPECT_EQ(caption, L"DNS Server Properties");
-    EXPECT_EQ(name, L"DNS Servers");
-    EXPECT_EQ(count, L"2");
-
     const struct {
         int type;
         const wchar_t* caption;
-    } others[] = {{3, L"FTP Server Properties"}, {4, L"LDAP Server Properties"}, {5, L"SMTP Server Properties"}};
-    for (const auto& other : others) {
-        CServers* servers = identity->GetList(other.type);
+        const wchar_t* name;
+        const wchar_t* count;
+        const wchar_t* screenshot;
+    } cases[] = {
+        {1, L"DNS Server Properties", L"DNS Servers", L"2", L"dns-servers-info"},
+        {3, L"FTP Server Properties", L"FTP Servers", L"0", L""},
+        {4, L"LDAP Server Properties", L"LDAP Servers", L"0", L""},
+        {5, L"SMTP Server Properties", L"SMTP Servers", L"0", L""},
+    };
+    for (const auto& c : cases) {
+        CServers* servers = identity->GetList(c.type);
         ASSERT_NE(servers, nullptr);
-        Drive([&] { servers->ShowInformation(); },
-              [&](HWND sheet, DWORD) {
-                  const HWND page = WaitForPage(sheet, IDC_INFO_COUNT);
-                  ASSERT_TRUE(page);
-                  EXPECT_EQ(WindowText(sheet), other.caption);
-                  EXPECT_EQ(ControlText(page, IDC_INFO_COUNT), L"0");
-                  PressSheetButton(sheet, PSBTN_CANCEL);
-              });
+        const SheetTexts shown =
+            ReadSheet([&] { servers->ShowInformation(); }, IDC_INFO_COUNT, {IDC_INFO_NAME, IDC_INFO_COUNT}, c.screenshot);
+        EXPECT_EQ(shown.caption, c.caption);
+        EXPECT_EQ(shown.texts, (std::vector<std::wstring>{c.name, c.count}));
     }
 
     CRoot root(identity);
     std::vector<std::vector<std::wstring>> rows;
-    Drive([&] { CItemSheets(*engine).ShowInformation(root); },
-          [&](HWND sheet, DWORD) {
-              const HWND page = WaitForPage(sheet, IDC_INFO_LISTS);
-              ASSERT_TRUE(page);
-              caption = WindowText(sheet);
-              name = ControlText(page, IDC_INFO_IDENTITY);
-              rows = ListRows(GetDlgItem(page, IDC_INFO_LISTS));
-              SaveScreenshot(L"services-info");
-              PressSheetButton(sheet, PSBTN_CANCEL);
-          });
-    EXPECT_EQ(caption, L"Quorvex Services Properties");
-    EXPECT_EQ(name, L"Home");
+    const SheetTexts shown = ReadSheet([&] { CItemSheets(*engine).ShowInformation(root); }, IDC_INFO_LISTS,
+                                       {IDC_INFO_IDENTITY}, L"services-info",
+                                       [&](HWND page) { rows = ListRows(GetDlgItem(page, IDC_INFO_LISTS)); });
+    EXPECT_EQ(shown.caption, L"Quorvex Services Properties");
+    EXPECT_EQ(shown.texts, std::vector<std::wstring>{L"Home"});
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"DNS Servers", L"2"}));
     EXPECT_EQ(rows[2], (std::vector<std::wstring>{L"FTP Servers", L"0"}));
@@ -559,16 +551,12 @@ TEST_F(DnsSheetsTest, GermanSheetsAndAssistantPages)
     CZone& zone = AddZone(account, L"Home", L"home.example.org");
     ShootAccountSheet(account, L"-de");
     ShootZoneSheet(zone, L"-de");
-    ShootInformation(zone, IDC_ZSTATUS_ZONE, L"zone-status-de");
-    ShootInformation(*list, IDC_INFO_COUNT, L"dns-servers-info-de");
+    ReadSheet([&] { zone.ShowInformation(); }, IDC_ZSTATUS_ZONE, {}, L"zone-status-de");
+    ReadSheet([&] { list->ShowInformation(); }, IDC_INFO_COUNT, {}, L"dns-servers-info-de");
     CRoot root(identity);
-    Drive([&] { CItemSheets(*engine).ShowInformation(root); },
-          [&](HWND sheet, DWORD) {
-              ASSERT_TRUE(WaitForPage(sheet, IDC_INFO_LISTS));
-              EXPECT_EQ(WindowText(sheet), L"Eigenschaften der Quorvex-Dienste");
-              SaveScreenshot(L"services-info-de");
-              PressSheetButton(sheet, PSBTN_CANCEL);
-          });
+    EXPECT_EQ(ReadSheet([&] { CItemSheets(*engine).ShowInformation(root); }, IDC_INFO_LISTS, {}, L"services-info-de")
+                  .caption,
+              L"Eigenschaften der Quorvex-Dienste");
     ShootIdentity(L"-de");
 
     Drive([&] { list->RunAssistant(); },
