@@ -2,7 +2,6 @@
 
 #include "dnsupdate/DnsAccount.h"
 #include "ui/DnsPageTools.h"
-#include "ui/QxPropertySheet.h"
 #include "ui/UiResources.h"
 
 CDnsAccountPage::CDnsAccountPage(CDnsAccount& account) : CQxPropertyPage(IDD_DNS_ACCOUNT_PAGE), m_account(account)
@@ -12,9 +11,7 @@ CDnsAccountPage::CDnsAccountPage(CDnsAccount& account) : CQxPropertyPage(IDD_DNS
 bool CDnsAccountPage::Edit(CDnsAccount& account, HWND owner)
 {
     CDnsAccountPage page(account);
-    CQxPropertySheet sheet(IDS_DNS_ACCOUNT_PROPERTIES);
-    sheet.AddPage(page);
-    return sheet.DoModal(owner) == IDOK;
+    return dns_pages::RunOnePageSheet(page, IDS_DNS_ACCOUNT_PROPERTIES, owner);
 }
 
 bool CDnsAccountPage::OnInitDialog()

@@ -4,10 +4,18 @@
 
 #include "config/Item.h"
 #include "ui/QxPropertyPage.h"
+#include "ui/QxPropertySheet.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
 
 namespace dns_pages {
+
+bool RunOnePageSheet(CQxPropertyPage& page, UINT captionId, HWND owner)
+{
+    CQxPropertySheet sheet(captionId);
+    sheet.AddPage(page);
+    return sheet.DoModal(owner) == IDOK;
+}
 
 std::vector<std::wstring> OtherChildNames(const CItem* parent, const CItem* self)
 {

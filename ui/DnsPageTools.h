@@ -16,6 +16,10 @@ class CQxPropertyPage;
 
 namespace dns_pages {
 
+// Runs a sheet of the one page with the caption (string id); true when
+// the user confirmed it.
+bool RunOnePageSheet(CQxPropertyPage& page, UINT captionId, HWND owner);
+
 // The literal names of the parent's children other than self (self need
 // not be a child yet).
 std::vector<std::wstring> OtherChildNames(const CItem* parent, const CItem* self);

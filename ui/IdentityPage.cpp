@@ -5,7 +5,6 @@
 #include "config/Identity.h"
 #include "config/ItemRules.h"
 #include "ui/DnsPageTools.h"
-#include "ui/QxPropertySheet.h"
 #include "ui/UiResources.h"
 #include "util/FormatText.h"
 
@@ -35,9 +34,7 @@ bool CIdentityPage::Edit(CIdentity& identity, HWND owner)
         identity.SetCreationDate(now);
     }
     CIdentityPage page(identity);
-    CQxPropertySheet sheet(IDS_IDENTITY_PROPERTIES);
-    sheet.AddPage(page);
-    return sheet.DoModal(owner) == IDOK;
+    return dns_pages::RunOnePageSheet(page, IDS_IDENTITY_PROPERTIES, owner);
 }
 
 bool CIdentityPage::OnInitDialog()

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/Servers.h"
-#include "ui/QxPropertySheet.h"
+#include "ui/DnsPageTools.h"
 #include "ui/UiResources.h"
 
 CListInfoPage::CListInfoPage(const CServers& list) : CQxPropertyPage(IDD_LIST_INFO_PAGE), m_list(list)
@@ -27,9 +27,7 @@ bool CListInfoPage::Show(const CServers& list, HWND owner)
     if (caption == 0)
         return false;
     CListInfoPage page(list);
-    CQxPropertySheet sheet(caption);
-    sheet.AddPage(page);
-    sheet.DoModal(owner);
+    dns_pages::RunOnePageSheet(page, caption, owner);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "config/Identity.h"
 #include "config/Root.h"
 #include "config/Servers.h"
-#include "ui/QxPropertySheet.h"
+#include "ui/DnsPageTools.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
 
@@ -35,9 +35,7 @@ CRootInfoPage::CRootInfoPage(const CRoot& root) : CQxPropertyPage(IDD_ROOT_INFO_
 void CRootInfoPage::Show(const CRoot& root, HWND owner)
 {
     CRootInfoPage page(root);
-    CQxPropertySheet sheet(IDS_SERVICES_PROPERTIES);
-    sheet.AddPage(page);
-    sheet.DoModal(owner);
+    dns_pages::RunOnePageSheet(page, IDS_SERVICES_PROPERTIES, owner);
 }
 
 bool CRootInfoPage::OnInitDialog()

@@ -3,7 +3,7 @@
 #include "dnsupdate/DnsAccount.h"
 #include "dnsupdate/Zone.h"
 #include "ui/DnsRules.h"
-#include "ui/QxPropertySheet.h"
+#include "ui/DnsPageTools.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
 
@@ -14,9 +14,7 @@ CZoneStatusPage::CZoneStatusPage(const CZone& zone) : CQxPropertyPage(IDD_ZONE_S
 void CZoneStatusPage::Show(const CZone& zone, HWND owner)
 {
     CZoneStatusPage page(zone);
-    CQxPropertySheet sheet(IDS_ZONE_STATUS);
-    sheet.AddPage(page);
-    sheet.DoModal(owner);
+    dns_pages::RunOnePageSheet(page, IDS_ZONE_STATUS, owner);
 }
 
 bool CZoneStatusPage::OnInitDialog()

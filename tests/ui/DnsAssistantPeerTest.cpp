@@ -6,6 +6,7 @@
 
 #include "tests/dnsupdate/DnsPeers.h"
 #include "tests/dnsupdate/ZoneFixture.h"
+#include "tests/ui/DnsAssistantDriver.h"
 #include "tests/support/UiDriver.h"
 #include "ui/DnsWizardSheet.h"
 #include "ui/UiResources.h"
@@ -49,23 +50,13 @@ TEST_F(DnsAssistantPeer, ZoneCreatedByTheAssistantUpdatesNamedWithTheTsigKeyType
 
                       const HWND server = WaitForPage(sheet, IDC_DNS_NAME);
                       ASSERT_TRUE(server);
-                      SetControlText(server, IDC_DNS_NAME, L"named");
-                      SetControlText(server, IDC_DNS_SERVER, L"127.0.0.1");
-                      SetControlText(server, IDC_DNS_PORT, std::to_wstring(m_peers.port));
-                      const HWND method = GetDlgItem(server, IDC_DNS_METHOD);
-                      SendMessageW(method, CB_SETCURSEL, 1, 0);
-                      SendMessageW(server, WM_COMMAND, MAKEWPARAM(IDC_DNS_METHOD, CBN_SELCHANGE),
-                                   reinterpret_cast<LPARAM>(method));
-                      SetControlText(server, IDC_DNS_KEY_NAME, m_peers.keyName);
-                      SetControlText(server, IDC_DNS_KEY_VALUE, m_peers.secret);
+                      dns_driver::FillServer(server, {L"named", L"127.0.0.1", std::to_wstring(m_peers.port), 1,
+                                                      m_peers.keyName, m_peers.secret});
                       PressSheetButton(sheet, PSBTN_NEXT);
 
                       const HWND zone = WaitForPage(sheet, IDC_ZONE_SCREEN_NAME);
                       ASSERT_TRUE(zone);
-                      SetControlText(zone, IDC_ZONE_SCREEN_NAME, L"Assistant zone");
-                      SetControlText(zone, IDC_ZONE_ZONE, L"example.test");
-                      SetControlText(zone, IDC_ZONE_HOSTS, L"wizard-a, wizard-b");
-                      SetControlText(zone, IDC_ZONE_TTL, L"900");
+                      dns_driver::FillZone(zone, {L"Assistant zone", L"example.test", L"wizard-a, wizard-b", L"900"});
                       PressSheetButton(sheet, PSBTN_NEXT);
 
                       ASSERT_TRUE(WaitForPage(sheet, IDC_CREATE_SUMMARY));

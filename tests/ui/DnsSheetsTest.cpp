@@ -16,12 +16,14 @@
 #include "dnsupdate/DnsServers.h"
 #include "dnsupdate/Zone.h"
 #include "tests/support/UiDriver.h"
+#include "tests/ui/DnsAssistantDriver.h"
 #include "tests/ui/GermanResources.h"
 #include "tests/ui/UiEngine.h"
 #include "ui/ItemSheets.h"
 #include "ui/UiResources.h"
 
 using namespace ui_driver;
+using dns_driver::SelectMethod;
 
 namespace {
 
@@ -76,12 +78,6 @@ protected:
         return text;
     }
 
-    static void SelectMethod(HWND page, int method)
-    {
-        const HWND combo = GetDlgItem(page, IDC_DNS_METHOD);
-        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(method), 0);
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_DNS_METHOD, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    }
     static int SelectedIndex(HWND page, int id)
     {
         return static_cast<int>(SendMessageW(GetDlgItem(page, id), CB_GETCURSEL, 0, 0));
@@ -410,11 +406,7 @@ TEST_F(DnsSheetsTest, AssistantCreatesAServerWithAZoneAndCancelLeavesNothing)
                   ASSERT_TRUE(page);
                   EXPECT_EQ(ControlText(page, IDC_DNS_PORT), L"53");
                   EXPECT_EQ(IsDlgButtonChecked(page, IDC_DNS_WANT_ZONE), BST_CHECKED);
-                  SetControlText(page, IDC_DNS_NAME, L"Primary");
-                  SetControlText(page, IDC_DNS_SERVER, L"127.0.0.1");
-                  SelectMethod(page, 1);
-                  SetControlText(page, IDC_DNS_KEY_NAME, L"k");
-                  SetControlText(page, IDC_DNS_KEY_VALUE, L"c2VjcmV0");
+                  dns_driver::FillServer(page, {L"Primary", L"127.0.0.1", L"", 1, L"k", L"c2VjcmV0"});
                   if (!cancel)
                       SaveScreenshot(L"dns-wizard-server");
                   PressSheetButton(sheet, PSBTN_NEXT);
@@ -422,8 +414,7 @@ TEST_F(DnsSheetsTest, AssistantCreatesAServerWithAZoneAndCancelLeavesNothing)
                   page = WaitForPage(sheet, IDC_ZONE_SCREEN_NAME);
                   ASSERT_TRUE(page);
                   EXPECT_EQ(ControlText(page, IDC_ZONE_TTL), L"86400");
-                  SetControlText(page, IDC_ZONE_SCREEN_NAME, L"Test zone");
-                  SetControlText(page, IDC_ZONE_ZONE, L"example.test");
+                  dns_driver::FillZone(page, {L"Test zone", L"example.test", L""});
                   PressSheetButton(sheet, PSBTN_NEXT);
                   noZone = Refusal(uiThread);   // no host names, the zone itself not updated
                   SetControlText(page, IDC_ZONE_HOSTS, L"web;ftp");
@@ -517,8 +508,7 @@ TEST_F(DnsSheetsTest, AssistantAddsAZoneToAnExistingServerOrAServerAlone)
               PressSheetButton(sheet, PSBTN_NEXT);
               const HWND page = WaitForPage(sheet, IDC_DNS_NAME);
               ASSERT_TRUE(page);
-              SetControlText(page, IDC_DNS_NAME, L"ns2");
-              SetControlText(page, IDC_DNS_SERVER, L"ns2.example.org");
+              dns_driver::FillServer(page, {L"ns2", L"ns2.example.org"});
               SetCheck(page, IDC_DNS_WANT_ZONE, false);
               PressSheetButton(sheet, PSBTN_NEXT);
               ASSERT_TRUE(WaitForPage(sheet, IDC_CREATE_SUMMARY));
@@ -572,15 +562,12 @@ TEST_F(DnsSheetsTest, GermanSheetsAndAssistantPages)
               PressSheetButton(sheet, PSBTN_NEXT);
               const HWND server = WaitForPage(sheet, IDC_DNS_NAME);
               ASSERT_TRUE(server);
-              SetControlText(server, IDC_DNS_NAME, L"ns2");
-              SetControlText(server, IDC_DNS_SERVER, L"ns2.example.org");
+              dns_driver::FillServer(server, {L"ns2", L"ns2.example.org"});
               SaveScreenshot(L"dns-wizard-server-de");
               PressSheetButton(sheet, PSBTN_NEXT);
               const HWND zonePage = WaitForPage(sheet, IDC_ZONE_SCREEN_NAME);
               ASSERT_TRUE(zonePage);
-              SetControlText(zonePage, IDC_ZONE_SCREEN_NAME, L"Zone");
-              SetControlText(zonePage, IDC_ZONE_ZONE, L"example.test");
-              SetControlText(zonePage, IDC_ZONE_HOSTS, L"www");
+              dns_driver::FillZone(zonePage, {L"Zone", L"example.test", L"www"});
               SaveScreenshot(L"dns-wizard-zone-de");
               PressSheetButton(sheet, PSBTN_NEXT);
               ASSERT_TRUE(WaitForPage(sheet, IDC_CREATE_SUMMARY));
