@@ -337,7 +337,7 @@ TEST_F(DnsSheetsTest, InformationSheetsCountTheAccountsOfEachList)
 
     CRoot root(identity);
     std::vector<std::vector<std::wstring>> rows;
-    const SheetTexts shown = ReadSheet([&] { CItemSheets(*engine).ShowInformation(root); }, IDC_INFO_LISTS,
+    const SheetTexts shown = ReadSheet([&] { root.ShowInformation(); }, IDC_INFO_LISTS,
                                        {IDC_INFO_IDENTITY}, L"services-info",
                                        [&](HWND page) { rows = ListRows(GetDlgItem(page, IDC_INFO_LISTS)); });
     EXPECT_EQ(shown.caption, L"Quorvex Services Properties");
@@ -544,7 +544,7 @@ TEST_F(DnsSheetsTest, GermanSheetsAndAssistantPages)
     ReadSheet([&] { zone.ShowInformation(); }, IDC_ZSTATUS_ZONE, {}, L"zone-status-de");
     ReadSheet([&] { list->ShowInformation(); }, IDC_INFO_COUNT, {}, L"dns-servers-info-de");
     CRoot root(identity);
-    EXPECT_EQ(ReadSheet([&] { CItemSheets(*engine).ShowInformation(root); }, IDC_INFO_LISTS, {}, L"services-info-de")
+    EXPECT_EQ(ReadSheet([&] { root.ShowInformation(); }, IDC_INFO_LISTS, {}, L"services-info-de")
                   .caption,
               L"Eigenschaften der Quorvex-Dienste");
     ShootIdentity(L"-de");
