@@ -8,3 +8,8 @@ std::vector<CServers*> CRoot::GetLists() const
 {
     return m_identity ? m_identity->GetLists() : std::vector<CServers*>();
 }
+
+CItemServices* CRoot::GetServices() const
+{
+    return m_identity ? m_identity->GetServices() : nullptr;
+}

@@ -18,6 +18,9 @@ public:
 
     std::vector<CServers*> GetLists() const;
     CIdentity* GetIdentity() const { return m_identity; }
+    // The row has no parent: the engine's services (and so its windows)
+    // are those of the identity it shows.
+    CItemServices* GetServices() const override;
 
 private:
     CIdentity* m_identity;

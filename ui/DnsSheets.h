@@ -9,6 +9,10 @@ class CDnsSheets : public CSheetProvider {
 public:
     explicit CDnsSheets(CQuorvex& engine) : m_engine(engine) {}
 
+    std::optional<bool> EditProperties(CItem& item, int firstPage, HWND owner) override;
+    bool ShowInformation(CItem& item, HWND owner) override;
+    std::optional<int> RunAssistant(CItem& list, HWND owner) override;
+
 private:
     CQuorvex& m_engine;
 };

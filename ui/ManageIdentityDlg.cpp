@@ -10,7 +10,7 @@
 #include "config/Identity.h"
 #include "config/Profile.h"
 #include "core/Messages.h"
-#include "ui/IdentityNameDlg.h"
+#include "ui/IdentityPage.h"
 #include "ui/UiResources.h"
 #include "util/FormatText.h"
 #include "util/MessageBoxes.h"
@@ -282,13 +282,7 @@ void CManageIdentityDlg::SetAsDefault()
 
 bool CManageIdentityDlg::Edit(CIdentity& identity)
 {
-    if (identity.HasPropertySheet())
-        return identity.EditProperties(0);
-    CIdentityNameDlg dialog(m_profile, identity);
-    if (dialog.DoModal(GetHwnd()) != IDOK)
-        return false;
-    identity.SetName(dialog.GetName());
-    return true;
+    return CIdentityPage::Edit(identity, GetHwnd());
 }
 
 void CManageIdentityDlg::InsertRow(int row, CIdentity* identity)

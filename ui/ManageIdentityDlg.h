@@ -53,8 +53,7 @@ private:
     void Properties();
     void SetAsDefault();
 
-    // The sheet of the identity, or the name dialog while it has none;
-    // true when confirmed.
+    // The identity's property sheet; true when confirmed.
     bool Edit(CIdentity& identity);
     void InsertRow(int row, CIdentity* identity);
     CIdentity* RowIdentity(int row) const;

@@ -126,19 +126,21 @@ protected:
         Command(question, IDYES);
     }
 
-    // The name dialog that Add and Properties open: enters the name (when
-    // given) and ends it with the button.
+    // The identity's property sheet that Add and Properties open: enters
+    // the name (when given) and ends it with OK or Cancel.
     static void AnswerName(HWND dialog, const wchar_t* name, int button,
                            std::wstring* shown = nullptr)
     {
-        const HWND naming = WaitForOwned(dialog);
-        ASSERT_NE(naming, nullptr);
+        const HWND sheet = WaitForOwned(dialog);
+        ASSERT_NE(sheet, nullptr);
+        const HWND page = ui_driver::WaitForPage(sheet, IDC_IDENTITY_PAGE_NAME);
+        ASSERT_NE(page, nullptr);
         if (shown)
-            *shown = ui_driver::ControlText(naming, IDC_IDENTITY_NAME);
+            *shown = ui_driver::ControlText(page, IDC_IDENTITY_PAGE_NAME);
         if (name)
-            SetDlgItemTextW(naming, IDC_IDENTITY_NAME, name);
-        Command(naming, button);
-        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(naming) ? nullptr : dialog; }));
+            SetDlgItemTextW(page, IDC_IDENTITY_PAGE_NAME, name);
+        ui_driver::PressSheetButton(sheet, button == IDOK ? PSBTN_OK : PSBTN_CANCEL);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(sheet) ? nullptr : dialog; }));
     }
 
     std::vector<std::wstring> EngineNames() const
@@ -294,12 +296,13 @@ TEST_F(ManageIdentityDlgTest, PropertiesRenamesAndRefusesANameInUse)
         Command(dialog, IDC_IDENTITY_PROPERTIES);
         const HWND naming = WaitForOwned(dialog);
         ASSERT_NE(naming, nullptr);
-        EXPECT_EQ(ui_driver::ControlText(naming, IDC_IDENTITY_NAME), L"Bravo");
-        ui_driver::SaveScreenshot(L"identity-name");   // for looking at; Wine gives no exit code of import
-        // Another identity's name in other letter case: refused, the name
-        // dialog stays.
-        SetDlgItemTextW(naming, IDC_IDENTITY_NAME, L"alpha");
-        Command(naming, IDOK);
+        const HWND page = ui_driver::WaitForPage(naming, IDC_IDENTITY_PAGE_NAME);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(ui_driver::ControlText(page, IDC_IDENTITY_PAGE_NAME), L"Bravo");
+        // Another identity's name in other letter case: refused, the sheet
+        // stays.
+        SetDlgItemTextW(page, IDC_IDENTITY_PAGE_NAME, L"alpha");
+        ui_driver::PressSheetButton(naming, PSBTN_OK);
         const HWND refusal = WaitForOwned(naming);
         ASSERT_NE(refusal, nullptr);
         Command(refusal, IDOK);
@@ -370,9 +373,9 @@ TEST_F(ManageIdentityDlgTest, GermanDialogFitsItsTexts)
         Command(dialog, IDC_IDENTITY_PROPERTIES);
         const HWND naming = WaitForOwned(dialog);
         ASSERT_NE(naming, nullptr);
-        EXPECT_EQ(ui_driver::WindowText(naming), L"Identität");
-        ui_driver::SaveScreenshot(L"identity-name-de");
-        Command(naming, IDCANCEL);
+        EXPECT_EQ(ui_driver::WindowText(naming), L"Identitätseigenschaften");
+        ASSERT_NE(ui_driver::WaitForPage(naming, IDC_IDENTITY_PAGE_NAME), nullptr);
+        ui_driver::PressSheetButton(naming, PSBTN_CANCEL);
         ASSERT_TRUE(WaitForWindow([&] { return IsWindow(naming) ? nullptr : dialog; }));
         Command(dialog, IDCANCEL);
     });

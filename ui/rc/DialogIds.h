@@ -4,7 +4,6 @@
 #define IDD_ABOUT               100
 #define IDD_MANAGE_IDENTITIES   136
 #define IDD_WAIT                158
-#define IDD_IDENTITY_NAME       27100   // renames an identity while it has no property sheet
 
 // About box
 #define IDC_ABOUT_ICON              1001
@@ -25,9 +24,6 @@
 #define IDC_IDENTITY_DUPLICATE      1023
 #define IDC_IDENTITY_PROPERTIES     1024
 #define IDC_IDENTITY_SET_DEFAULT    1025
-
-// Identity name
-#define IDC_IDENTITY_NAME           1030
 
 // Wait dialog
 #define IDC_WAIT_ANIMATION          1040

@@ -1,0 +1,206 @@
+#include "ui/DnsRules.h"
+
+#include "config/ItemRules.h"
+#include "ui/rc/DnsSheetsIds.h"
+#include "ui/rc/SheetIds.h"
+#include "util/NoCase.h"
+
+namespace dns_rules {
+
+namespace {
+
+constexpr std::uint32_t kMaxPort = 65535;
+constexpr std::uint32_t kMaxTtl = 0x7FFFFFFF;   // RFC 2181: TTLs use 31 bits
+
+// Decimal digits only, at most the limit; nothing for anything else.
+std::optional<std::uint32_t> ParseNumber(std::wstring_view text, std::uint32_t limit)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - L'0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+bool IsBlankOrComplete(const AddressInput& address)
+{
+    return !address.enabled || address.filledFields == 0 || address.filledFields == 4;
+}
+
+// The checks of a name: blank, not a key name, in use.
+Check CheckName(const std::wstring& name, const std::vector<std::wstring>& others, unsigned blankId,
+                unsigned takenId, Field field)
+{
+    if (name.empty())
+        return Refusal{blankId, field};
+    if (!item_rules::IsValidName(name))
+        return Refusal{IDS_ITEM_NAME_INVALID, field};
+    if (IsNameTaken(name, others))
+        return Refusal{takenId, field};
+    return std::nullopt;
+}
+
+}  // namespace
+
+int NormalizeMethod(int method)
+{
+    return method == kTsig || method == kGssTsig ? method : kUnsecure;
+}
+
+bool UsesKey(int method)
+{
+    return method == kTsig;
+}
+
+bool IsNameTaken(std::wstring_view name, const std::vector<std::wstring>& others)
+{
+    for (const std::wstring& other : others)
+        if (EqualsNoCase(name, other))
+            return true;
+    return false;
+}
+
+std::optional<std::uint32_t> ParsePort(std::wstring_view text)
+{
+    const std::optional<std::uint32_t> port = ParseNumber(text, kMaxPort);
+    if (!port || *port == 0)
+        return std::nullopt;
+    return port;
+}
+
+bool HasDomainPart(std::wstring_view server)
+{
+    const size_t at = server.find(L'@');
+    return at != std::wstring_view::npos && at > 0;
+}
+
+Check CheckAccount(const AccountInput& input, const std::vector<std::wstring>& others)
+{
+    if (Check name = CheckName(input.name, others, IDS_ACCOUNT_NAME_BLANK, IDS_ACCOUNT_EXISTS, Field::Name))
+        return name;
+    if (input.server.empty())
+        return Refusal{IDS_SERVER_NAME_BLANK, Field::Server};
+    if (!ParsePort(input.port)) {
+        // "0" and an empty box are the port 0 of the message; other
+        // numbers do not fit a port.
+        const bool zero = input.port.find_first_not_of(L'0') == std::wstring::npos;
+        return Refusal{zero ? unsigned{IDS_SERVER_PORT_ZERO} : unsigned{IDS_SERVER_PORT_RANGE}, Field::Port};
+    }
+    const int method = NormalizeMethod(input.method);
+    if (method == kTsig) {
+        if (input.keyName.empty())
+            return Refusal{IDS_KEY_NAME_BLANK, Field::KeyName};
+        if (input.keyValue.empty())
+            return Refusal{IDS_KEY_VALUE_BLANK, Field::KeyValue};
+    }
+    if (method == kGssTsig && !HasDomainPart(input.server))
+        return Refusal{IDS_GSS_SERVER_FORM, Field::Server};
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> ParseTtl(std::wstring_view text)
+{
+    return ParseNumber(text, kMaxTtl);
+}
+
+Check CheckZone(const ZoneInput& input, const std::vector<std::wstring>& others)
+{
+    if (Check name = CheckName(input.screenName, others, IDS_SCREEN_NAME_BLANK, IDS_NAME_EXISTS, Field::ScreenName))
+        return name;
+    if (input.zone.empty())
+        return Refusal{IDS_ZONE_NAME_BLANK, Field::Zone};
+    if (input.zone.find_first_not_of(kZoneCharacters) != std::wstring::npos)
+        return Refusal{IDS_ZONE_INVALID_CHARACTERS, Field::Zone};
+    if (input.hostNames.empty() && !input.updateZone)
+        return Refusal{IDS_HOST_NAMES_BLANK, Field::HostNames};
+    if (!ParseTtl(input.ttl))
+        return Refusal{IDS_TTL_INVALID, Field::Ttl};
+    if (!IsBlankOrComplete(input.alternate))
+        return Refusal{IDS_INVALID_IP_ADDRESS, Field::Alternate};
+    if (!IsBlankOrComplete(input.offline))
+        return Refusal{IDS_INVALID_IP_ADDRESS, Field::Offline};
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> ParseDottedAddress(std::wstring_view text)
+{
+    std::uint32_t address = 0;
+    for (int part = 0; part < 4; ++part) {
+        const size_t dot = part < 3 ? text.find(L'.') : text.size();
+        if (dot == std::wstring_view::npos || dot == 0 || dot > 3)
+            return std::nullopt;
+        const std::optional<std::uint32_t> number = ParseNumber(text.substr(0, dot), 255);
+        if (!number)
+            return std::nullopt;
+        address = address << 8 | *number;
+        text.remove_prefix(part < 3 ? dot + 1 : dot);
+    }
+    return address;
+}
+
+std::wstring FormatDottedAddress(std::uint32_t address)
+{
+    std::wstring text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (!text.empty())
+            text += L'.';
+        text += std::to_wstring(address >> shift & 0xFF);
+    }
+    return text;
+}
+
+std::wstring StatusMessage(const std::wstring& errorText, const std::wstring& securityPackage,
+                           std::wstring_view suffixFormat)
+{
+    if (securityPackage.empty())
+        return errorText;
+    std::wstring suffix(suffixFormat);
+    const size_t at = suffix.find(L"%s");
+    if (at != std::wstring::npos)
+        suffix.replace(at, 2, securityPackage);
+    return errorText + suffix;
+}
+
+Step NextStep(Step from, const AssistantChoice& choice)
+{
+    switch (from) {
+    case Step::What:
+        return choice.newServer ? Step::Server : Step::Zone;
+    case Step::Server:
+        return choice.wantZone ? Step::Zone : Step::Confirm;
+    case Step::Zone:
+    case Step::Confirm:
+        break;
+    }
+    return Step::Confirm;
+}
+
+std::optional<Step> BackStep(Step from, const AssistantChoice& choice)
+{
+    switch (from) {
+    case Step::What:
+        return std::nullopt;
+    case Step::Server:
+        return Step::What;
+    case Step::Zone:
+        return choice.newServer ? Step::Server : Step::What;
+    case Step::Confirm:
+        return choice.newServer && !choice.wantZone ? Step::Server : Step::Zone;
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned> CheckWhat(bool newServer, std::size_t accountCount)
+{
+    if (!newServer && accountCount == 0)
+        return IDS_CREATE_ACCOUNT_FIRST;
+    return std::nullopt;
+}
+
+}  // namespace dns_rules
