@@ -19,6 +19,11 @@ public:
     std::vector<CServers*> GetLists() const;
     CIdentity* GetIdentity() const { return m_identity; }
 
+    // The identity's services (the root has no parent).
+    CItemServices* GetServices() const override;
+    // The root's row, then each list's branch, expanded.
+    bool InsertTreeBranch(CItemTree& tree, const CItem* parent, bool hideUnused) override;
+
 private:
     CIdentity* m_identity;
 };
