@@ -59,3 +59,15 @@ int GetChoice(HWND page, int comboId)
     const LRESULT choice = SendDlgItemMessageW(page, comboId, CB_GETCURSEL, 0, 0);
     return choice == CB_ERR ? 0 : static_cast<int>(choice);
 }
+
+void ShowSwitches(HWND page, std::span<const OptionSwitch> switches, const CQxOptions& options)
+{
+    for (const OptionSwitch& entry : switches)
+        SetChecked(page, entry.id, options.*entry.option != 0);
+}
+
+void TakeSwitches(HWND page, std::span<const OptionSwitch> switches, CQxOptions& options)
+{
+    for (const OptionSwitch& entry : switches)
+        options.*entry.option = IsChecked(page, entry.id) ? 1 : 0;
+}

@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "core/QxOptions.h"
 
 bool IsChecked(HWND page, int id);
 void SetChecked(HWND page, int id, bool checked);
@@ -19,3 +22,11 @@ std::uint32_t ReadNumber(HWND page, int editId);
 // text and selects one.
 void FillChoices(HWND page, int comboId, UINT textId, int selected);
 int GetChoice(HWND page, int comboId);
+
+// A check box that shows an on/off option.
+struct OptionSwitch {
+    int id;
+    std::uint32_t CQxOptions::*option;
+};
+void ShowSwitches(HWND page, std::span<const OptionSwitch> switches, const CQxOptions& options);
+void TakeSwitches(HWND page, std::span<const OptionSwitch> switches, CQxOptions& options);

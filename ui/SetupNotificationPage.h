@@ -25,6 +25,8 @@ private:
     // Adds a row unless another row has the address; its index, or -1.
     int AddRecipient(const std::wstring& address);
     void RemoveSelected();
+    // "...": recipients chosen in the mail system's address book.
+    void PickRecipients();
     // An in-place edit ended: the row takes the text, or goes when the
     // text is blank or another row has it.
     void EndEdit(int row, const wchar_t* text);

@@ -7,11 +7,7 @@
 
 namespace {
 
-struct Switch {
-    int id;
-    std::uint32_t CQxOptions::*option;
-};
-constexpr Switch kSwitches[] = {
+constexpr OptionSwitch kSwitches[] = {
     {IDC_OPTIONS_REMEMBER_POS, &CQxOptions::rememberPos},
     {IDC_OPTIONS_AUTO_POPUP, &CQxOptions::autoPopup},
     {IDC_OPTIONS_SMALL_ICONS, &CQxOptions::useSmallIcons},
@@ -35,8 +31,7 @@ CSetupOptionsPage::CSetupOptionsPage(SetupSettings& settings)
 bool CSetupOptionsPage::OnInitDialog()
 {
     const HWND page = GetHwnd();
-    for (const Switch& entry : kSwitches)
-        SetChecked(page, entry.id, m_settings.options.*entry.option != 0);
+    ShowSwitches(page, kSwitches, m_settings.options);
     // Only an administrator can move the configuration for everyone.
     EnableControl(page, IDC_OPTIONS_GLOBAL, IsUserAdmin());
     EnableControl(page, IDC_OPTIONS_AUTO_UPGRADE, IsChecked(page, IDC_OPTIONS_CHECK_UPGRADE));
@@ -53,6 +48,5 @@ bool CSetupOptionsPage::OnCommand(UINT id, UINT code, HWND /*control*/)
 
 void CSetupOptionsPage::OnApply()
 {
-    for (const Switch& entry : kSwitches)
-        m_settings.options.*entry.option = IsChecked(GetHwnd(), entry.id) ? 1 : 0;
+    TakeSwitches(GetHwnd(), kSwitches, m_settings.options);
 }

@@ -14,11 +14,7 @@ constexpr int kMaxDelayNumber = 100;
 constexpr int kMaxAttempts = 999;
 
 // The plain check boxes and their options.
-struct Switch {
-    int id;
-    std::uint32_t CQxOptions::*option;
-};
-constexpr Switch kSwitches[] = {
+constexpr OptionSwitch kSwitches[] = {
     {IDC_UPDATE_AUTO_DETECT, &CQxOptions::autoDetectConnection},
     {IDC_UPDATE_DISCONNECT_SHUTDOWN, &CQxOptions::disconnectShutdown},
     {IDC_UPDATE_DISCONNECT_LOGOFF, &CQxOptions::disconnectLogoff},
@@ -41,8 +37,7 @@ bool CSetupUpdatePage::OnInitDialog()
 {
     const HWND page = GetHwnd();
     const CQxOptions& options = m_settings.options;
-    for (const Switch& entry : kSwitches)
-        SetChecked(page, entry.id, options.*entry.option != 0);
+    ShowSwitches(page, kSwitches, options);
     SetChecked(page, IDC_UPDATE_TIMEOUT, options.timeout != 0);
     SetSpinNumber(page, IDC_UPDATE_TIMEOUT_SPIN, kMaxTimeout, options.timeout);
     SetSpinNumber(page, IDC_UPDATE_IN_ROW_SPIN, static_cast<int>(CQxOptions::kMaxInRowDelay), options.inRowDelay);
@@ -99,8 +94,7 @@ void CSetupUpdatePage::OnApply()
 {
     const HWND page = GetHwnd();
     CQxOptions& options = m_settings.options;
-    for (const Switch& entry : kSwitches)
-        options.*entry.option = IsChecked(page, entry.id) ? 1 : 0;
+    TakeSwitches(page, kSwitches, options);
     options.timeout = IsChecked(page, IDC_UPDATE_TIMEOUT) ? ReadNumber(page, IDC_UPDATE_TIMEOUT_NUMBER) : 0;
     options.inRowDelay = ReadNumber(page, IDC_UPDATE_IN_ROW_NUMBER);
     options.failureDelay = JoinDuration(ReadNumber(page, IDC_UPDATE_DELAY_NUMBER),
