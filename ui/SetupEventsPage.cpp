@@ -32,7 +32,7 @@ bool TestLogFile(const std::wstring& path)
 }  // namespace
 
 CSetupEventsPage::CSetupEventsPage(SetupSettings& settings)
-    : CQxPropertyPage(IDD_SETUP_EVENTS), m_settings(settings)
+    : CSetupPage(IDD_SETUP_EVENTS), m_settings(settings)
 {
 }
 

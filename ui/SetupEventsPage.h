@@ -2,11 +2,11 @@
 // The "Events / Log" page: what runs when a connection comes up or goes
 // down, the IP address file and the log file.
 
-#include "ui/QxPropertyPage.h"
+#include "ui/SetupPage.h"
 
 struct SetupSettings;
 
-class CSetupEventsPage : public CQxPropertyPage {
+class CSetupEventsPage : public CSetupPage {
 public:
     explicit CSetupEventsPage(SetupSettings& settings);
 

@@ -40,7 +40,7 @@ std::wstring RowText(HWND list, int row)
 }  // namespace
 
 CSetupNotificationPage::CSetupNotificationPage(SetupSettings& settings)
-    : CQxPropertyPage(IDD_SETUP_NOTIFICATIONS), m_settings(settings)
+    : CSetupPage(IDD_SETUP_NOTIFICATIONS), m_settings(settings)
 {
 }
 
@@ -175,10 +175,10 @@ void CSetupNotificationPage::EndEdit(int row, const wchar_t* text)
     }
 }
 
-std::optional<INT_PTR> CSetupNotificationPage::OnMessage(UINT message, WPARAM wParam, LPARAM)
+std::optional<INT_PTR> CSetupNotificationPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != kMsgDropRow)
-        return std::nullopt;
+        return CSetupPage::OnMessage(message, wParam, lParam);
     ListView_DeleteItem(Item(IDC_NOTIFY_LIST), static_cast<int>(wParam));
     UpdateControls();
     return TRUE;

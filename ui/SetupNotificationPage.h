@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/QxPropertyPage.h"
+#include "ui/SetupPage.h"
 
 struct SetupSettings;
 
-class CSetupNotificationPage : public CQxPropertyPage {
+class CSetupNotificationPage : public CSetupPage {
 public:
     explicit CSetupNotificationPage(SetupSettings& settings);
 

@@ -24,7 +24,7 @@ constexpr OptionSwitch kSwitches[] = {
 }  // namespace
 
 CSetupOptionsPage::CSetupOptionsPage(SetupSettings& settings)
-    : CQxPropertyPage(IDD_SETUP_OPTIONS), m_settings(settings)
+    : CSetupPage(IDD_SETUP_OPTIONS), m_settings(settings)
 {
 }
 

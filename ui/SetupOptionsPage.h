@@ -2,11 +2,11 @@
 // The "Options" page: the status box, menus, balloons, start-up, the
 // system-wide configuration and the program's upgrades.
 
-#include "ui/QxPropertyPage.h"
+#include "ui/SetupPage.h"
 
 struct SetupSettings;
 
-class CSetupOptionsPage : public CQxPropertyPage {
+class CSetupOptionsPage : public CSetupPage {
 public:
     explicit CSetupOptionsPage(SetupSettings& settings);
 

@@ -33,6 +33,13 @@ CSetupPropertySheet::CSetupPropertySheet(CQuorvex& engine, SetupSettings& settin
     AddPage(*m_options);
     AddPage(*m_events);
     AddPage(*m_proxy);
+
+    const std::wstring helpFile = engine.GetProgramDirectory() + L"Quorvex.chm";
+    for (CSetupPage* page : {static_cast<CSetupPage*>(m_services.get()), static_cast<CSetupPage*>(m_update.get()),
+                             static_cast<CSetupPage*>(m_notifications.get()), static_cast<CSetupPage*>(m_options.get()),
+                             static_cast<CSetupPage*>(m_events.get()), static_cast<CSetupPage*>(m_proxy.get())})
+        if (page)
+            page->SetHelpFile(helpFile);
 }
 
 CSetupPropertySheet::~CSetupPropertySheet() = default;

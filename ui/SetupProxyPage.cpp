@@ -49,7 +49,7 @@ int ControlOf(ProxyField field)
 
 }  // namespace
 
-CSetupProxyPage::CSetupProxyPage(SetupSettings& settings) : CQxPropertyPage(IDD_SETUP_PROXY), m_settings(settings)
+CSetupProxyPage::CSetupProxyPage(SetupSettings& settings) : CSetupPage(IDD_SETUP_PROXY), m_settings(settings)
 {
 }
 

@@ -2,11 +2,11 @@
 // The "Proxy" page: Internet Explorer's proxy for web requests, and the
 // SOCKS proxy of the other connections.
 
-#include "ui/QxPropertyPage.h"
+#include "ui/SetupPage.h"
 
 struct SetupSettings;
 
-class CSetupProxyPage : public CQxPropertyPage {
+class CSetupProxyPage : public CSetupPage {
 public:
     explicit CSetupProxyPage(SetupSettings& settings);
 

@@ -5,6 +5,7 @@
 #include "app/SetupSettings.h"
 #include "config/Identity.h"
 #include "config/Root.h"
+#include "config/Servers.h"
 #include "ui/UiResources.h"
 #include "util/MessageBoxes.h"
 
@@ -16,7 +17,7 @@ constexpr UINT kMsgBuildTree = WM_APP + 1;
 }  // namespace
 
 CSetupServicePage::CSetupServicePage(CIdentity& identity, SetupSettings& settings)
-    : CQxPropertyPage(IDD_SETUP_SERVICES), m_identity(identity), m_settings(settings)
+    : CSetupPage(IDD_SETUP_SERVICES), m_identity(identity), m_settings(settings)
 {
 }
 
@@ -31,10 +32,10 @@ bool CSetupServicePage::OnInitDialog()
     return true;
 }
 
-std::optional<INT_PTR> CSetupServicePage::OnMessage(UINT message, WPARAM, LPARAM)
+std::optional<INT_PTR> CSetupServicePage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != kMsgBuildTree)
-        return std::nullopt;
+        return CSetupPage::OnMessage(message, wParam, lParam);
     BuildTree();
     return TRUE;
 }
@@ -53,6 +54,9 @@ void CSetupServicePage::BuildTree()
     const bool hide = IsDlgButtonChecked(GetHwnd(), IDC_SETUP_HIDE_UNUSED) == BST_CHECKED;
     SendMessageW(m_tree.GetHwnd(), WM_SETREDRAW, FALSE, 0);
     m_root->InsertTreeBranch(m_tree, nullptr, hide);
+    // The accounts of every list in view.
+    for (CServers* list : m_root->GetLists())
+        m_tree.ExpandRow(*list);
     SendMessageW(m_tree.GetHwnd(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(m_tree.GetHwnd(), nullptr, TRUE);
     if (!m_tree.HasRow(*m_root)) {

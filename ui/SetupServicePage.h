@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ui/QxPropertyPage.h"
+#include "ui/SetupPage.h"
 #include "ui/ServiceTree.h"
 
 class CIdentity;
@@ -14,7 +14,7 @@ class CItem;
 class CRoot;
 struct SetupSettings;
 
-class CSetupServicePage : public CQxPropertyPage {
+class CSetupServicePage : public CSetupPage {
 public:
     CSetupServicePage(CIdentity& identity, SetupSettings& settings);
     ~CSetupServicePage() override;

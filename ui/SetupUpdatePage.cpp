@@ -29,7 +29,7 @@ constexpr OptionSwitch kSwitches[] = {
 }  // namespace
 
 CSetupUpdatePage::CSetupUpdatePage(SetupSettings& settings)
-    : CQxPropertyPage(IDD_SETUP_UPDATE), m_settings(settings)
+    : CSetupPage(IDD_SETUP_UPDATE), m_settings(settings)
 {
 }
 

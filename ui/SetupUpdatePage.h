@@ -2,11 +2,11 @@
 // The "Update" page: detection, disconnection, time-out, forced and
 // repeated updates.
 
-#include "ui/QxPropertyPage.h"
+#include "ui/SetupPage.h"
 
 struct SetupSettings;
 
-class CSetupUpdatePage : public CQxPropertyPage {
+class CSetupUpdatePage : public CSetupPage {
 public:
     explicit CSetupUpdatePage(SetupSettings& settings);
 
