@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "app/QxLogFile.h"
 #include "config/Identity.h"
 #include "config/Servers.h"
 #include "detection/Connections.h"
@@ -19,6 +20,7 @@
 #include "ui/QxSetupWindows.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
+#include "util/UniqueHandle.h"
 
 using namespace ui_driver;
 
@@ -53,6 +55,7 @@ protected:
 
     void TearDown() override
     {
+        QxLog().SetEnabled(false);
         engine.reset();
         german.reset();
     }
@@ -186,6 +189,50 @@ TEST_F(SetupSheetTest, SocksVersion5WithoutPasswordIsRefusedAndCancelChangesNoth
     EXPECT_EQ(CRegistry::ReadNumber(L"Options", L"ProxyType", 7), 7u);   // nothing written
     EXPECT_EQ(engine->GetSuspendCount(), 0);
     EXPECT_EQ(updateAllPosts, 1);
+}
+
+TEST_F(SetupSheetTest, LogFileThatCannotBeCreatedIsRefusedAndANewOneStartsAsUnicodeText)
+{
+    wchar_t folder[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring logFile = std::wstring(folder) + L"qx-setup-log-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    DeleteFileW(logFile.c_str());
+
+    std::wstring refusal;
+    HWND pageAfter = nullptr;
+    HWND eventsPage = nullptr;
+    RunWhileModal([&] { engine->RunSetup(); },
+                  [&](DWORD uiThread) {
+                      const HWND sheet = WaitForSheet(uiThread);
+                      ASSERT_TRUE(sheet);
+                      eventsPage = ShowPage(sheet, kEvents, IDC_EVENTS_LOG);
+                      ASSERT_TRUE(eventsPage);
+                      SetCheck(eventsPage, IDC_EVENTS_LOG, true);
+                      SetControlText(eventsPage, IDC_EVENTS_LOG_FILE, L"Z:\\no such folder\\quorvex.txt");
+                      PressSheetButton(sheet, PSBTN_OK);
+                      HWND box = nullptr;
+                      refusal = WaitForMessageBoxText(uiThread, &box);
+                      PostMessageW(box, WM_COMMAND, IDOK, 0);
+                      WaitForWindow([&]() -> HWND { return IsWindow(box) ? nullptr : sheet; });
+                      pageAfter = CurrentPage(sheet);
+                      SetControlText(eventsPage, IDC_EVENTS_LOG_FILE, logFile);
+                      PressSheetButton(sheet, PSBTN_OK);
+                  });
+    Pump();
+    EXPECT_EQ(refusal, LoadResourceString(IDS_LOG_BAD_NAME));
+    EXPECT_EQ(pageAfter, eventsPage);
+    EXPECT_EQ(CRegistry::ReadString(L"Options\\Log", L"FileName", L""), logFile);
+    UniqueFile file(CreateFileW(logFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    BYTE start[4] = {};
+    DWORD read = 0;
+    ReadFile(file.get(), start, sizeof start, &read, nullptr);
+    ASSERT_GE(read, 2u);
+    EXPECT_EQ(start[0], 0xFF);
+    EXPECT_EQ(start[1], 0xFE);
+    file.reset();
+    DeleteFileW(logFile.c_str());
 }
 
 TEST_F(SetupSheetTest, RemoveAsksThenDeletesTheAccountAndItsRows)
