@@ -239,6 +239,7 @@ public:
     // The one-second tick runs.
     bool IsTicking() const { return m_ticking; }
     const std::vector<std::wstring>& GetReportAddresses() const { return m_reportAddresses; }
+    void SetReportAddresses(std::vector<std::wstring> addresses) { m_reportAddresses = std::move(addresses); }
     // Signalled while the engine is suspended, for helpers that wait.
     HANDLE GetStopEvent() const { return m_stopEvent.get(); }
     const std::wstring& GetProgramDirectory() const { return m_programDirectory; }

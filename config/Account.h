@@ -19,6 +19,8 @@ public:
     bool CanAddChild() const override { return true; }
     bool CanRemove() const override { return true; }
     bool HasPropertySheet() const override { return true; }
+    // Not included: the row carries the overlay.
+    int GetTreeOverlay() const override { return m_include ? 0 : 1; }
 
     void LoadFromRegistry() override;
     bool SaveToRegistry() const override;

@@ -10,6 +10,7 @@
 #include "config/MemoryArchive.h"
 #include "config/Registry.h"
 #include "config/Section.h"
+#include "core/resource.h"
 #include "util/NoCase.h"
 #include "util/Resources.h"
 
@@ -77,6 +78,69 @@ std::wstring CItem::GetName() const
             return text;
     }
     return m_name;
+}
+
+CItemTree::Row CItem::DescribeTreeRow() const
+{
+    CItemTree::Row row;
+    row.text = GetName();
+    row.bold = IsDefault();
+    if (row.bold)
+        row.text += L' ' + LoadResourceString(IDS_DEFAULT_SUFFIX);
+    row.image = m_image;
+    row.selectedImage = m_selectedImage;
+    row.overlay = GetTreeOverlay();
+    return row;
+}
+
+bool CItem::InsertTreeItem(CItemTree& tree, const CItem* parent) const
+{
+    return tree.InsertRow(parent, *this, DescribeTreeRow());
+}
+
+bool CItem::InsertTreeBranch(CItemTree& tree, const CItem* parent, bool hideUnused)
+{
+    if (!InsertTreeItem(tree, parent))
+        return false;
+    bool ok = true;
+    for (const auto& child : m_children)
+        ok &= child->InsertTreeBranch(tree, this, hideUnused);
+    return ok;
+}
+
+void CItem::RefreshTreeItem(CItemTree& tree) const
+{
+    tree.UpdateRow(*this, DescribeTreeRow());
+}
+
+bool CItem::AddChild(CItemTree& tree)
+{
+    std::unique_ptr<CItem> child;
+    try {
+        child = CreateChild(L"");
+    } catch (const std::bad_alloc&) {
+        tree.ShowError(IDS_OUT_OF_MEMORY);
+        return false;
+    }
+    if (!child || !child->EditProperties(0))
+        return false;
+    CItem* added = AppendChild(std::move(child));
+    added->InsertTreeBranch(tree, this, false);
+    tree.SelectRow(*added);
+    return true;
+}
+
+bool CItem::DeleteChild(CItem& child, CItemTree& tree)
+{
+    const bool wasDefault = child.IsDefault();
+    std::unique_ptr<CItem> removed = RemoveChild(&child);
+    if (!removed)
+        return false;
+    tree.DeleteRow(*removed);
+    if (wasDefault)
+        ResetDefault();
+    removed->OnDelete();
+    return true;
 }
 
 std::unique_ptr<CItem> CItem::CreateChild(const std::wstring& /*name*/)

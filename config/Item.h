@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "config/IniSection.h"
+#include "config/ItemTree.h"
 
 class CIniFile;
 class CData;
@@ -72,6 +73,27 @@ public:
     virtual int RunAssistant();
     // Opens the item's web site with the shell; nothing for most items.
     virtual void OpenWebSite() {}
+
+    // ---- Rows of the service tree ----
+    // The row's look: the name, followed by " (Default)" and bold for the
+    // default item; the images; the overlay of GetTreeOverlay.
+    CItemTree::Row DescribeTreeRow() const;
+    virtual int GetTreeOverlay() const { return 0; }
+    // Inserts the item's row below parent's (null: at the top).
+    virtual bool InsertTreeItem(CItemTree& tree, const CItem* parent) const;
+    // The item's row, then each child's branch below it; hideUnused leaves
+    // out the dynamic DNS services that have no account.
+    virtual bool InsertTreeBranch(CItemTree& tree, const CItem* parent, bool hideUnused);
+    // Rewrites the item's row (after an edit, or a change of default).
+    virtual void RefreshTreeItem(CItemTree& tree) const;
+    // Creates a new child and shows its property sheet: confirmed, the
+    // child is appended and its row inserted and selected; cancelled, it
+    // is destroyed. False when nothing was added.
+    virtual bool AddChild(CItemTree& tree);
+    // Deletes a child the user chose to delete: it leaves the array, its
+    // row goes, a new default is chosen when it was the default, its files
+    // are released, and it is destroyed. False when it is not a child.
+    bool DeleteChild(CItem& child, CItemTree& tree);
 
     // ---- Storage ----
     // The base forms load and save the children; subclasses add their

@@ -21,6 +21,8 @@ public:
     // The row has no parent: the engine's services (and so its windows)
     // are those of the identity it shows.
     CItemServices* GetServices() const override;
+    // The root's row, then each list's branch, expanded.
+    bool InsertTreeBranch(CItemTree& tree, const CItem* parent, bool hideUnused) override;
 
 private:
     CIdentity* m_identity;

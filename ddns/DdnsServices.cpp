@@ -47,6 +47,23 @@ std::unique_ptr<CItem> CDdnsServices::CreateChild(const std::wstring& name)
     return MakeService(name, L"");
 }
 
+bool CDdnsServices::InsertTreeBranch(CItemTree& tree, const CItem* parent, bool hideUnused)
+{
+    if (!InsertTreeItem(tree, parent))
+        return false;
+    if (!hideUnused)
+        LoadAllServices();
+    bool ok = true;
+    for (const auto& child : GetChildren()) {
+        auto* service = static_cast<CDdnsService*>(child.get());
+        if (hideUnused && !service->HasAccounts())
+            continue;
+        ok &= service->InsertTreeBranch(tree, this, hideUnused);
+    }
+    tree.ExpandRow(*this);
+    return ok;
+}
+
 void CDdnsServices::LoadAllServices()
 {
     if (m_allLoaded || !m_environment)

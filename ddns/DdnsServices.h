@@ -43,6 +43,11 @@ public:
     void UnloadUnusedServices();
     bool AreAllServicesLoaded() const { return m_allLoaded; }
 
+    // The list's row, then every service with its accounts (all plug-ins
+    // loaded first), or with hideUnused only the services that have
+    // accounts; the list's row is expanded.
+    bool InsertTreeBranch(CItemTree& tree, const CItem* parent, bool hideUnused) override;
+
     // Saving drops the unused services first; only services with accounts
     // are stored.
     bool SaveToRegistry() const override;

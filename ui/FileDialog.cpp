@@ -7,10 +7,13 @@
 
 namespace {
 
-std::optional<std::wstring> AskFile(HWND owner, UINT filterId, const wchar_t* defaultExtension, bool save)
+std::optional<std::wstring> AskFile(HWND owner, UINT filterId, const wchar_t* defaultExtension, bool save,
+                                    const wchar_t* initialName = nullptr)
 {
     const std::wstring filter = MakeFileFilter(LoadResourceString(filterId));
     wchar_t path[MAX_PATH * 4] = L"";
+    if (initialName)
+        lstrcpynW(path, initialName, static_cast<int>(std::size(path)));
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -36,7 +39,8 @@ std::optional<std::wstring> AskOpenFile(HWND owner, UINT filterId, const wchar_t
     return AskFile(owner, filterId, defaultExtension, false);
 }
 
-std::optional<std::wstring> AskSaveFile(HWND owner, UINT filterId, const wchar_t* defaultExtension)
+std::optional<std::wstring> AskSaveFile(HWND owner, UINT filterId, const wchar_t* defaultExtension,
+                                        const wchar_t* initialName)
 {
-    return AskFile(owner, filterId, defaultExtension, true);
+    return AskFile(owner, filterId, defaultExtension, true, initialName);
 }

@@ -11,4 +11,6 @@
 // A file that must exist; nothing when the user cancelled.
 std::optional<std::wstring> AskOpenFile(HWND owner, UINT filterId, const wchar_t* defaultExtension);
 // A file to write; asks before replacing one. Nothing when cancelled.
-std::optional<std::wstring> AskSaveFile(HWND owner, UINT filterId, const wchar_t* defaultExtension);
+// initialName: the name the dialog offers first (none when null).
+std::optional<std::wstring> AskSaveFile(HWND owner, UINT filterId, const wchar_t* defaultExtension,
+                                        const wchar_t* initialName = nullptr);

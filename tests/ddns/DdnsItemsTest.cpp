@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "ddns/DdnsAccount.h"
@@ -7,6 +9,7 @@
 #include "ddns/DdnsServices.h"
 #include "ddns/HttpHost.h"
 #include "ddns/WsHost.h"
+#include "tests/config/RecordingItemTree.h"
 #include "tests/ddns/HostFixture.h"
 #include "util/Md5.h"
 
@@ -88,6 +91,26 @@ TEST_F(DdnsItems, ServicesComeFromTheirPluginFiles)
     list->UnloadUnusedServices();
     ASSERT_EQ(list->GetChildCount(), 1u);
     EXPECT_EQ(list->GetChild(0)->GetLiteralName(), L"Scripted");
+}
+
+TEST_F(DdnsItems, TreeShowsEveryServiceOrOnlyThoseWithAccounts)
+{
+    CDdnsAccount* account = AddAccount(L"Scripted", L"user");
+    CDdnsServices* list = tree.List();
+
+    RecordingItemTree used;
+    ASSERT_TRUE(list->InsertTreeBranch(used, nullptr, true));
+    EXPECT_EQ(used.TextsBelow(list), std::vector<std::wstring>{L"Scripted"});
+    EXPECT_EQ(used.TextsBelow(account->GetParent()), std::vector<std::wstring>{L"user"});
+    EXPECT_EQ(list->GetChildCount(), 1u);   // hidden services are not even loaded
+    EXPECT_EQ(used.expanded, std::vector<const CItem*>{list});
+
+    RecordingItemTree all;
+    ASSERT_TRUE(list->InsertTreeBranch(all, nullptr, false));
+    std::vector<std::wstring> services = all.TextsBelow(list);
+    std::sort(services.begin(), services.end());
+    EXPECT_EQ(services, (std::vector<std::wstring>{L"Fictional Dynamic DNS", L"New Name", L"Scripted"}));
+    EXPECT_EQ(all.TextsBelow(account->GetParent()), std::vector<std::wstring>{L"user"});
 }
 
 TEST_F(DdnsItems, PluginWithAPortOutOfRangeIsRefusedAndLogged)
