@@ -236,14 +236,16 @@ TEST(TrayMenuRulesTest, IdentityEntriesStopAtTheEndOfTheirCommandRange)
                              [](const TrayMenuIdentityEntry& e) { return e.checked; }));
 }
 
-TEST(TrayMenuRulesTest, CommandsWhoseWindowsAreMissingAreGrayedNotRemoved)
+TEST(TrayMenuRulesTest, TheUpgradeCheckWithoutItsWindowIsGrayedNotRemovedAndTheSetupCommandsAreEnabled)
 {
     TrayMenuState state;
     state.administrator = true;
     state.loggingOn = true;
     const TrayMenuPlan plan = PlanTrayMenu(state);
-    for (unsigned command : {ID_SETUP, ID_ACCOUNT_ASSISTANT, ID_CHECK_UPGRADE}) {
-        EXPECT_TRUE(IsGrayed(plan, command)) << command;
+    EXPECT_TRUE(IsGrayed(plan, ID_CHECK_UPGRADE));
+    EXPECT_FALSE(IsDeleted(plan, ID_CHECK_UPGRADE));
+    for (unsigned command : {ID_SETUP, ID_ACCOUNT_ASSISTANT}) {
+        EXPECT_FALSE(IsGrayed(plan, command)) << command;
         EXPECT_FALSE(IsDeleted(plan, command)) << command;
     }
 }
