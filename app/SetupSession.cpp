@@ -3,6 +3,16 @@
 #include "app/Quorvex.h"
 #include "app/SetupSettings.h"
 #include "app/SetupWindows.h"
+#include "detection/Connections.h"
+#include "util/MessageBoxes.h"
+
+namespace {
+
+// "An error has occurred while saving the settings to the registry..."
+// (the text the sheets share).
+constexpr UINT kSaveSettingsFailed = 301;
+
+}  // namespace
 
 void CSetupSession::RunSetup()
 {
@@ -13,5 +23,15 @@ void CSetupSession::RunSetup()
 
 bool CSetupSession::SetupConnections()
 {
-    return m_engine.GetSetupWindows().RunConnectionSheet();
+    CConnections* connections = m_engine.GetCycle().GetConnections();
+    if (connections)
+        connections->Enumerate();
+    const bool confirmed = m_engine.GetSetupWindows().RunConnectionSheet();
+    if (connections) {
+        connections->DiscardCandidates();
+        if (confirmed && !connections->SaveToRegistry())
+            MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, kSaveSettingsFailed);
+    }
+    m_engine.RefreshStatus(false);
+    return confirmed;
 }
