@@ -46,7 +46,8 @@ bool CMacAddressDlg::OnInitDialog()
     const HWND combo = Item(IDC_MAC_NEW);
     for (const std::wstring& preset : ReadPresets(m_presetsFile))
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(preset.c_str()));
-    return true;
+    SetFocus(combo);
+    return false;
 }
 
 bool CMacAddressDlg::OnCommand(UINT id, UINT code, HWND control)

@@ -17,7 +17,7 @@ constexpr UINT kMsgConfigureTicked = WM_APP + 1;
 
 bool IsTicked(HWND list, int row)
 {
-    return ListView_GetCheckState(list, row) != FALSE;
+    return (ListView_GetItemState(list, row, LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
 }  // namespace
@@ -38,6 +38,11 @@ bool CSetupConnectionPage::OnInitDialog()
     column.mask = LVCF_WIDTH;
     column.cx = area.right - GetSystemMetrics(SM_CXVSCROLL);
     ListView_InsertColumn(list, 0, &column);
+    LOGFONTW font{};
+    if (GetObjectW(reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)), sizeof font, &font)) {
+        font.lfWeight = FW_BOLD;
+        m_titleFont.reset(CreateFontIndirectW(&font));
+    }
     FillList();
     UpdateButtons();
     return true;
@@ -48,36 +53,40 @@ void CSetupConnectionPage::FillList()
     const HWND list = Item(IDC_CONNECTION_LIST);
     m_filling = true;
     ListView_DeleteAllItems(list);
-    ListView_RemoveAllGroups(list);
-    const bool groups = ListView_EnableGroupView(list, TRUE) >= 0;
 
-    // Rows in the order of the kinds' groups, each group in candidate order.
-    std::vector<CConnectoid*> candidates = m_connections.GetCandidates();
+    // One title row per kind, its connections below it, indented, in
+    // candidate order. Title rows have no check box and no connection.
+    std::vector<CConnectoid*> candidates;
+    for (CConnectoid* candidate : m_connections.GetCandidates()) {
+        if (std::find(m_removed.begin(), m_removed.end(), candidate) == m_removed.end())
+            candidates.push_back(candidate);
+    }
     std::stable_sort(candidates.begin(), candidates.end(), [](const CConnectoid* a, const CConnectoid* b) {
         return a->GetFamily() < b->GetFamily();
     });
-    std::vector<unsigned> groupIds;
     int row = 0;
+    unsigned groupId = 0;
     for (CConnectoid* candidate : candidates) {
-        const unsigned groupId = candidate->GetTypeNameId();
-        if (groups && std::find(groupIds.begin(), groupIds.end(), groupId) == groupIds.end()) {
-            groupIds.push_back(groupId);
+        if (candidate->GetTypeNameId() != groupId) {
+            groupId = candidate->GetTypeNameId();
             std::wstring title = LoadResourceString(groupId);
-            LVGROUP group{};
-            group.cbSize = sizeof group;
-            group.mask = LVGF_HEADER | LVGF_GROUPID;
-            group.pszHeader = title.data();
-            group.iGroupId = static_cast<int>(groupId);
-            ListView_InsertGroup(list, -1, &group);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+            item.iItem = row++;
+            item.pszText = title.data();
+            item.iImage = I_IMAGENONE;
+            const int inserted = ListView_InsertItem(list, &item);
+            // The list gives every new row an empty check box: taken away.
+            ListView_SetItemState(list, inserted, INDEXTOSTATEIMAGEMASK(0), LVIS_STATEIMAGEMASK);
         }
         std::wstring name = candidate->GetName();
         LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE | (groups ? LVIF_GROUPID : 0);
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE | LVIF_INDENT;
         item.iItem = row++;
         item.pszText = name.data();
         item.lParam = reinterpret_cast<LPARAM>(candidate);
         item.iImage = m_images.IndexOf(candidate->GetImageIndex(), candidate->IsPresent());
-        item.iGroupId = static_cast<int>(groupId);
+        item.iIndent = 1;
         const int inserted = ListView_InsertItem(list, &item);
         ListView_SetCheckState(list, inserted, candidate->IsSelected());
     }
@@ -129,7 +138,8 @@ void CSetupConnectionPage::Remove(int row)
         return;
     // An unticked candidate is dropped when the selection is committed.
     candidate->SetSelected(false);
-    ListView_DeleteItem(Item(IDC_CONNECTION_LIST), row);
+    m_removed.push_back(candidate);
+    FillList();
     UpdateButtons();
 }
 
@@ -164,6 +174,12 @@ std::optional<LRESULT> CSetupConnectionPage::OnControlNotify(NMHDR& header)
     if (header.idFrom != IDC_CONNECTION_LIST)
         return std::nullopt;
     switch (header.code) {
+    case LVN_ITEMCHANGING: {
+        // Title rows never get a check box.
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        const bool checkBox = (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_STATEIMAGEMASK) != 0;
+        return !m_filling && checkBox && change.iItem >= 0 && !CandidateAt(change.iItem) ? TRUE : FALSE;
+    }
     case LVN_ITEMCHANGED: {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         if (m_filling || change.iItem < 0)
@@ -193,6 +209,10 @@ std::optional<LRESULT> CSetupConnectionPage::OnControlNotify(NMHDR& header)
             return CDRF_NOTIFYITEMDRAW;
         if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             const CConnectoid* candidate = reinterpret_cast<const CConnectoid*>(draw.nmcd.lItemlParam);
+            if (!candidate && m_titleFont) {
+                SelectObject(draw.nmcd.hdc, m_titleFont.get());
+                return CDRF_NEWFONT;
+            }
             if (candidate && !candidate->IsPresent())
                 draw.clrText = GetSysColor(COLOR_GRAYTEXT);
         }

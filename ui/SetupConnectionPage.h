@@ -7,6 +7,7 @@
 
 #include "ui/ConnectionImages.h"
 #include "ui/QxPropertyPage.h"
+#include "util/UniqueHandle.h"
 
 class CConnections;
 class CConnectoid;
@@ -37,5 +38,8 @@ private:
 
     CConnections& m_connections;
     CConnectionImages m_images;
+    UniqueGdiObject m_titleFont;
+    // Candidates the user removed: no longer listed, dropped on OK.
+    std::vector<CConnectoid*> m_removed;
     bool m_filling = false;
 };

@@ -42,9 +42,10 @@ public:
 
 constexpr wchar_t kInstanceId[] = L"{0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}";
 
+// The row's check box: 0 none, 1 empty, 2 ticked.
 int Checked(HWND list, int row)
 {
-    return ListView_GetCheckState(list, row) ? 1 : 0;
+    return static_cast<int>(ListView_GetItemState(list, row, LVIS_STATEIMAGEMASK) >> 12);
 }
 
 HWND MessageBoxOf(DWORD thread, HWND skip)
@@ -124,23 +125,30 @@ TEST_F(ConnectionSheetsTest, ConnectionSheetRefusesNoTickedConnectionThenWatches
     std::wstring refusal;
     std::vector<std::wstring> rows;
     std::vector<int> ticks;
+    int titleTick = -1;
     const bool confirmed = RunConnectionSheet([&](DWORD thread, HWND sheet, HWND page) {
         const HWND list = GetDlgItem(page, IDC_CONNECTION_LIST);
         for (const auto& row : ListRows(list)) {
             rows.push_back(row[0]);
             ticks.push_back(Checked(list, static_cast<int>(rows.size()) - 1));
         }
-        // The absent connection can be removed, a present one cannot.
+        // The absent connection can be removed, a present one cannot; the
+        // title row offers neither.
         ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CONNECTION_REMOVE)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CONNECTION_CONFIGURE)));
+        ListView_SetCheckState(list, 0, TRUE);
+        titleTick = Checked(list, 0);
+        ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CONNECTION_REMOVE)));
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_CONNECTION_CONFIGURE)));
-        ListView_SetItemState(list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_SetItemState(list, 3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_CONNECTION_REMOVE)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CONNECTION_CONFIGURE)));
         EXPECT_TRUE(SaveScreenshot(L"ConnectionSheet"));
 
-        // Only the absent connection ticked: refused.
-        ListView_SetCheckState(list, 0, FALSE);
+        // Only the absent connection ticked: refused, the list in front.
+        ListView_SetCheckState(list, 1, FALSE);
         PressSheetButton(sheet, PSBTN_OK);
         HWND box = nullptr;
         refusal = WaitForMessageBoxText(thread, &box);
@@ -152,19 +160,20 @@ TEST_F(ConnectionSheetsTest, ConnectionSheetRefusesNoTickedConnectionThenWatches
         EXPECT_EQ(focus.hwndFocus, list);
 
         // The absent one removed, the new one ticked.
-        ListView_SetItemState(list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_SetItemState(list, 3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_CONNECTION_REMOVE, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_CONNECTION_REMOVE)));
         const HWND confirm = MessageBoxOf(thread, sheet);
         ASSERT_TRUE(confirm);
         PostMessageW(confirm, WM_COMMAND, IDYES, 0);
-        WaitForWindow([&] { return ListView_GetItemCount(list) == 2 ? list : nullptr; });
-        ListView_SetCheckState(list, 1, TRUE);
+        WaitForWindow([&] { return ListView_GetItemCount(list) == 3 ? list : nullptr; });
+        ListView_SetCheckState(list, 2, TRUE);
         PressSheetButton(sheet, PSBTN_OK);
     });
 
-    EXPECT_EQ(rows, (std::vector<std::wstring>{L"LAN", L"WLAN", L"Old modem"}));
-    EXPECT_EQ(ticks, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(rows, (std::vector<std::wstring>{Text(IDS_GROUP_ADAPTERS), L"LAN", L"WLAN", L"Old modem"}));
+    EXPECT_EQ(ticks, (std::vector<int>{0, 2, 1, 2}));
+    EXPECT_EQ(titleTick, 0);
     EXPECT_EQ(refusal, Text(IDS_TICK_CONNECTION));
     EXPECT_TRUE(confirmed);
     ASSERT_EQ(connections->GetCount(), 1u);
@@ -180,8 +189,8 @@ TEST_F(ConnectionSheetsTest, CancelledConnectionSheetKeepsTheWatchedConnections)
     Offer({L"LAN", L"WLAN"});
     const bool confirmed = RunConnectionSheet([&](DWORD, HWND sheet, HWND page) {
         const HWND list = GetDlgItem(page, IDC_CONNECTION_LIST);
-        ListView_SetCheckState(list, 0, FALSE);
-        ListView_SetCheckState(list, 1, TRUE);
+        ListView_SetCheckState(list, 1, FALSE);
+        ListView_SetCheckState(list, 2, TRUE);
         PressSheetButton(sheet, PSBTN_CANCEL);
     });
     EXPECT_FALSE(confirmed);
@@ -287,6 +296,7 @@ TEST_F(AdapterSheetTest, CancelKeepsTheSettingsAndUntickingExclusionsClearsThem)
         EXPECT_EQ(ControlText(options, IDC_OPTIONS_EXCLUDES), L"81.2.3.*");
         SetCheck(options, IDC_OPTIONS_EXCLUDE, false);
         clearedField = ControlText(options, IDC_OPTIONS_EXCLUDES);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(options, IDC_OPTIONS_EXCLUDES)));
         SetCheck(options, IDC_OPTIONS_CHECK, false);
         SetCheck(options, IDC_OPTIONS_PRIVATE, true);
         PressSheetButton(sheet, PSBTN_CANCEL);
