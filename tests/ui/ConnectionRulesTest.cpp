@@ -87,8 +87,9 @@ TEST(BindingChoices, StoredValuesFindTheirRowAndComeBack)
     for (const Case& c : cases) {
         const std::optional<int> row = ChoiceOfBinding(c.stored, names);
         EXPECT_EQ(row, c.row) << c.stored;
-        if (row)
+        if (row) {
             EXPECT_EQ(BindingOfChoice(*row, names), c.saved) << c.stored;
+        }
     }
     EXPECT_EQ(BindingOfChoice(5, names), L"");
     EXPECT_EQ(BindingOfChoice(-1, names), L"");
