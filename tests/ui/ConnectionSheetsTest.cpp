@@ -61,6 +61,27 @@ std::wstring Text(UINT id)
     return LoadResourceString(id);
 }
 
+// The text of the message box the thread shows next, once it is answered
+// with OK and gone; a screenshot of it first when named.
+std::wstring AnswerMessageBox(DWORD thread, const std::wstring& screenshot = L"")
+{
+    HWND box = nullptr;
+    const std::wstring text = WaitForMessageBoxText(thread, &box);
+    if (!screenshot.empty()) {
+        EXPECT_TRUE(SaveScreenshot(screenshot));
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitForWindow([&] { return IsWindow(box) ? nullptr : GetDesktopWindow(); });
+    return text;
+}
+
+// Presses a button of a page or dialog as a click would, without waiting
+// for what it opens.
+void PostClick(HWND dialog, int id)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
 class ConnectionSheetsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -110,6 +131,29 @@ protected:
         return confirmed;
     }
 
+    // The adapter's sheet through the connection sheets, driven by
+    // driver(thread, sheet).
+    bool RunAdapterSheet(CAdapterConnectoid& adapter, const std::function<void(DWORD, HWND)>& driver)
+    {
+        CConnectionSheets sheets(engine);
+        std::optional<bool> confirmed;
+        RunWhileModal([&] { confirmed = sheets.EditConnection(adapter, nullptr); },
+                      [&](DWORD thread) {
+                          const HWND sheet = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770"); });
+                          ASSERT_TRUE(sheet);
+                          ASSERT_TRUE(WaitForPage(sheet, IDC_GATEWAY_LIST));
+                          driver(thread, sheet);
+                      });
+        EXPECT_TRUE(confirmed.has_value());
+        return confirmed.value_or(false);
+    }
+
+    static HWND ShowOptions(HWND sheet)
+    {
+        PropSheet_SetCurSel(sheet, nullptr, 1);
+        return WaitForPage(sheet, IDC_OPTIONS_NUMBER);
+    }
+
     CRegistrySandbox registry{L"QuorvexConnTest"};
     CQuorvex engine;
     MainWindow window{engine};
@@ -150,10 +194,7 @@ TEST_F(ConnectionSheetsTest, ConnectionSheetRefusesNoTickedConnectionThenWatches
         // Only the absent connection ticked: refused, the list in front.
         ListView_SetCheckState(list, 1, FALSE);
         PressSheetButton(sheet, PSBTN_OK);
-        HWND box = nullptr;
-        refusal = WaitForMessageBoxText(thread, &box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitForWindow([&] { return IsWindow(box) ? nullptr : sheet; });
+        refusal = AnswerMessageBox(thread);
         GUITHREADINFO focus{};
         focus.cbSize = sizeof focus;
         GetGUIThreadInfo(thread, &focus);
@@ -161,8 +202,7 @@ TEST_F(ConnectionSheetsTest, ConnectionSheetRefusesNoTickedConnectionThenWatches
 
         // The absent one removed, the new one ticked.
         ListView_SetItemState(list, 3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_CONNECTION_REMOVE, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_CONNECTION_REMOVE)));
+        PostClick(page, IDC_CONNECTION_REMOVE);
         const HWND confirm = MessageBoxOf(thread, sheet);
         ASSERT_TRUE(confirm);
         PostMessageW(confirm, WM_COMMAND, IDYES, 0);
@@ -202,40 +242,9 @@ TEST_F(ConnectionSheetsTest, CancelledConnectionSheetKeepsTheWatchedConnections)
 
 class AdapterSheetTest : public ConnectionSheetsTest {
 protected:
-    // The adapter's sheet through the connection sheets, driven by
-    // driver(thread, sheet).
     bool RunAdapterSheet(const std::function<void(DWORD, HWND)>& driver)
     {
-        CConnectionSheets sheets(engine);
-        std::optional<bool> confirmed;
-        RunWhileModal([&] { confirmed = sheets.EditConnection(adapter, nullptr); },
-                      [&](DWORD thread) {
-                          const HWND sheet = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770"); });
-                          ASSERT_TRUE(sheet);
-                          ASSERT_TRUE(WaitForPage(sheet, IDC_GATEWAY_LIST));
-                          driver(thread, sheet);
-                      });
-        EXPECT_TRUE(confirmed.has_value());
-        return confirmed.value_or(false);
-    }
-
-    static HWND ShowOptions(HWND sheet)
-    {
-        PropSheet_SetCurSel(sheet, nullptr, 1);
-        return WaitForPage(sheet, IDC_OPTIONS_NUMBER);
-    }
-
-    // Presses the page's button and answers the message box it shows.
-    static std::wstring ClickForMessage(DWORD thread, HWND sheet, HWND page, int button)
-    {
-        PostMessageW(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(page, button)));
-        HWND box = nullptr;
-        const std::wstring text = WaitForMessageBoxText(thread, &box);
-        if (box)
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitForWindow([&] { return IsWindow(box) ? nullptr : sheet; });
-        return text;
+        return ConnectionSheetsTest::RunAdapterSheet(adapter, driver);
     }
 
     CAdapterConnectoid adapter{kInstanceId, L"02-00-4C-4F-4F-50", 0};
@@ -266,11 +275,7 @@ TEST_F(AdapterSheetTest, IntervalBelowTenMinutesIsRaisedWhileTheWebDetectionIsUs
         EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-Options"));
 
         PressSheetButton(sheet, PSBTN_OK);
-        HWND box = nullptr;
-        warning = WaitForMessageBoxText(thread, &box);
-        EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-IntervalWarning"));
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitForWindow([&] { return IsWindow(box) ? nullptr : sheet; });
+        warning = AnswerMessageBox(thread, L"AdapterSheet-IntervalWarning");
         numberAfter = ControlText(options, IDC_OPTIONS_NUMBER);
         unitAfter = SendDlgItemMessageW(options, IDC_OPTIONS_UNIT, CB_GETCURSEL, 0, 0);
         PressSheetButton(sheet, PSBTN_OK);
@@ -329,24 +334,21 @@ TEST_F(AdapterSheetTest, SystemDependentButtonsTellWhenTheSystemCannotDoIt)
     RunAdapterSheet([&](DWORD thread, HWND sheet) {
         const HWND general = CurrentPage(sheet);
         ASSERT_TRUE(IsWindowEnabled(GetDlgItem(general, IDC_ADAPTER_CONFIGURE)));
-        configure = ClickForMessage(thread, sheet, general, IDC_ADAPTER_CONFIGURE);
+        PostClick(general, IDC_ADAPTER_CONFIGURE);
+        configure = AnswerMessageBox(thread);
 
         macEnabled = IsWindowEnabled(GetDlgItem(general, IDC_ADAPTER_MAC));
         if (!macEnabled) {
             PressSheetButton(sheet, PSBTN_CANCEL);
             return;
         }
-        PostMessageW(general, WM_COMMAND, MAKEWPARAM(IDC_ADAPTER_MAC, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(general, IDC_ADAPTER_MAC)));
+        PostClick(general, IDC_ADAPTER_MAC);
         const HWND dialog = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770", sheet); });
         ASSERT_TRUE(dialog);
         EXPECT_EQ(ControlText(dialog, IDC_MAC_CURRENT), L"02-00-4C-4F-4F-50");
         SetControlText(dialog, IDC_MAC_NEW, L"02-00-4C-4F-4F-51");
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        HWND box = nullptr;
-        mac = WaitForMessageBoxText(thread, &box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitForWindow([&] { return IsWindow(box) ? nullptr : sheet; });
+        PostClick(dialog, IDOK);
+        mac = AnswerMessageBox(thread);
         PressSheetButton(sheet, PSBTN_CANCEL);
     });
     EXPECT_EQ(configure, Text(IDS_SYSTEM_PROPERTIES_FAILED));
@@ -397,13 +399,10 @@ TEST_F(MacAddressDlgTest, OffersThePresetsAndReturnsOnlyAValidAddress)
                       SendMessageW(combo, CB_SETCURSEL, 1, 0);
                       EXPECT_TRUE(SaveScreenshot(L"MacAddressDlg"));
                       SetControlText(window, IDC_MAC_NEW, L"02-00-4C-4F-4F");
-                      PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                      HWND box = nullptr;
-                      refusal = WaitForMessageBoxText(thread, &box);
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      WaitForWindow([&] { return IsWindow(box) ? nullptr : window; });
+                      PostClick(window, IDOK);
+                      refusal = AnswerMessageBox(thread);
                       SetControlText(window, IDC_MAC_NEW, L"00:0c:29:aa:bb:cd");
-                      PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                      PostClick(window, IDOK);
                   });
     EXPECT_EQ(offered, (std::vector<std::wstring>{L"02-00-4C-4F-4F-50", L"00:0C:29:AA:BB:CC", L"02004C4F4F51"}));
     EXPECT_EQ(refusal, Text(IDS_MAC_INVALID));
@@ -551,27 +550,17 @@ TEST_F(BindingPageTest, GermanWindows)
     EXPECT_EQ(label, L"&Die ausgew\u00e4hlten Verbindungen \u00fcberwachen:");
 
     CAdapterConnectoid adapter{kInstanceId, L"02-00-4C-4F-4F-50", 0};
-    CConnectionSheets sheets(engine);
-    RunWhileModal([&] { sheets.EditConnection(adapter, nullptr); },
-                  [&](DWORD thread) {
-                      const HWND sheet = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770"); });
-                      ASSERT_TRUE(sheet);
-                      ASSERT_TRUE(WaitForPage(sheet, IDC_GATEWAY_LIST));
-                      EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-General-de"));
-                      PropSheet_SetCurSel(sheet, nullptr, 1);
-                      const HWND options = WaitForPage(sheet, IDC_OPTIONS_NUMBER);
-                      ASSERT_TRUE(options);
-                      SetControlText(options, IDC_OPTIONS_NUMBER, L"5");
-                      SendDlgItemMessageW(options, IDC_OPTIONS_UNIT, CB_SETCURSEL, 1, 0);
-                      EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-Options-de"));
-                      PressSheetButton(sheet, PSBTN_OK);
-                      HWND box = nullptr;
-                      label = WaitForMessageBoxText(thread, &box);
-                      EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-IntervalWarning-de"));
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      WaitForWindow([&] { return IsWindow(box) ? nullptr : sheet; });
-                      PressSheetButton(sheet, PSBTN_CANCEL);
-                  });
+    RunAdapterSheet(adapter, [&](DWORD thread, HWND sheet) {
+        EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-General-de"));
+        const HWND options = ShowOptions(sheet);
+        ASSERT_TRUE(options);
+        SetControlText(options, IDC_OPTIONS_NUMBER, L"5");
+        SendDlgItemMessageW(options, IDC_OPTIONS_UNIT, CB_SETCURSEL, 1, 0);
+        EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-Options-de"));
+        PressSheetButton(sheet, PSBTN_OK);
+        label = AnswerMessageBox(thread, L"AdapterSheet-IntervalWarning-de");
+        PressSheetButton(sheet, PSBTN_CANCEL);
+    });
     EXPECT_EQ(label, FormatText(Text(IDS_INTERVAL_TOO_SHORT).c_str(), 10));
     EXPECT_NE(label.find(L"Minuten"), std::wstring::npos);
 
