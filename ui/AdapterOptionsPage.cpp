@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMaxNumber = 100;
+constexpr UINT kMaxNumber = 100;
 
 }  // namespace
 
@@ -30,6 +30,7 @@ bool CAdapterOptionsPage::OnInitDialog()
     for (const std::wstring& unit : connection_rules::SplitChoices(LoadResourceString(IDS_DURATION_UNITS)))
         SendMessageW(units, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(unit.c_str()));
     SendMessageW(Item(IDC_OPTIONS_SPIN), UDM_SETRANGE32, 0, kMaxNumber);
+    SendMessageW(Item(IDC_OPTIONS_NUMBER), EM_LIMITTEXT, 3, 0);
 
     const Duration shown = SplitDuration(m_settings.checkDelay);
     SendMessageW(Item(IDC_OPTIONS_SPIN), UDM_SETPOS32, 0, static_cast<LPARAM>(shown.number));
@@ -67,7 +68,9 @@ bool CAdapterOptionsPage::OnCommand(UINT id, UINT code, HWND /*control*/)
 bool CAdapterOptionsPage::OnValidate()
 {
     BOOL ok = FALSE;
-    const UINT number = GetDlgItemInt(GetHwnd(), IDC_OPTIONS_NUMBER, &ok, FALSE);
+    // A number typed beyond the spin's range counts as its top.
+    const UINT typed = GetDlgItemInt(GetHwnd(), IDC_OPTIONS_NUMBER, &ok, FALSE);
+    const UINT number = typed > kMaxNumber ? kMaxNumber : typed;
     const LRESULT unit = SendMessageW(Item(IDC_OPTIONS_UNIT), CB_GETCURSEL, 0, 0);
     const auto check = connection_rules::CheckInterval(
         IsChecked(IDC_OPTIONS_CHECK), ok ? number : 0,
