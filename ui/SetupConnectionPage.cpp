@@ -151,7 +151,7 @@ void CSetupConnectionPage::OnTicked(int row, bool ticked)
     candidate->SetSelected(ticked);
     // A new connection with settings shows them as soon as it is ticked.
     if (ticked && !candidate->IsConfigured() && candidate->IsPresent() && candidate->HasProperties())
-        PostMessageW(GetHwnd(), kMsgConfigureTicked, static_cast<WPARAM>(row), 0);
+        PostMessageW(GetHwnd(), kMsgConfigureTicked, 0, reinterpret_cast<LPARAM>(candidate));
 }
 
 bool CSetupConnectionPage::OnCommand(UINT id, UINT code, HWND /*control*/)
@@ -223,11 +223,15 @@ std::optional<LRESULT> CSetupConnectionPage::OnControlNotify(NMHDR& header)
     }
 }
 
-std::optional<INT_PTR> CSetupConnectionPage::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/)
+std::optional<INT_PTR> CSetupConnectionPage::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam)
 {
     if (message != kMsgConfigureTicked)
         return std::nullopt;
-    Configure(static_cast<int>(wParam));
+    // The row may have moved since (a removal fills the list again).
+    LVFINDINFOW find{};
+    find.flags = LVFI_PARAM;
+    find.lParam = lParam;
+    Configure(ListView_FindItem(Item(IDC_CONNECTION_LIST), -1, &find));
     return TRUE;
 }
 

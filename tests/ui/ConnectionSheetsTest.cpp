@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,22 @@ namespace {
 class AbsentConnectoid : public TestConnectoid {
 public:
     explicit AbsentConnectoid(std::wstring name) : TestConnectoid(std::move(name)) { SetPresent(false); }
+};
+
+// A connection the system offers; counts how often its settings were opened.
+class OfferedConnectoid : public TestConnectoid {
+public:
+    OfferedConnectoid(std::wstring name, std::atomic<int>& opened) : TestConnectoid(std::move(name)), m_opened(opened)
+    {
+    }
+    bool EditProperties(HWND) override
+    {
+        ++m_opened;
+        return false;
+    }
+
+private:
+    std::atomic<int>& m_opened;
 };
 
 constexpr wchar_t kInstanceId[] = L"{0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}";
@@ -110,9 +127,9 @@ protected:
     // The system offers these connections as candidates.
     void Offer(std::vector<std::wstring> names)
     {
-        connections->SetEnumerator(2, [names](std::vector<std::unique_ptr<CConnectoid>>& found) {
+        connections->SetEnumerator(2, [this, names](std::vector<std::unique_ptr<CConnectoid>>& found) {
             for (const std::wstring& name : names)
-                found.push_back(std::make_unique<TestConnectoid>(name));
+                found.push_back(std::make_unique<OfferedConnectoid>(name, settingsOpened));
         });
     }
 
@@ -158,6 +175,7 @@ protected:
     CQuorvex engine;
     MainWindow window{engine};
     CConnections* connections = nullptr;
+    std::atomic<int> settingsOpened{0};
 };
 
 TEST_F(ConnectionSheetsTest, ConnectionSheetRefusesNoTickedConnectionThenWatchesAndSavesTheTickedOnes)
@@ -208,12 +226,15 @@ TEST_F(ConnectionSheetsTest, ConnectionSheetRefusesNoTickedConnectionThenWatches
         PostMessageW(confirm, WM_COMMAND, IDYES, 0);
         WaitForWindow([&] { return ListView_GetItemCount(list) == 3 ? list : nullptr; });
         ListView_SetCheckState(list, 2, TRUE);
+        // A new connection shows its settings as soon as it is ticked.
+        WaitForWindow([&] { return settingsOpened > 0 ? list : nullptr; });
         PressSheetButton(sheet, PSBTN_OK);
     });
 
     EXPECT_EQ(rows, (std::vector<std::wstring>{Text(IDS_GROUP_ADAPTERS), L"LAN", L"WLAN", L"Old modem"}));
     EXPECT_EQ(ticks, (std::vector<int>{0, 2, 1, 2}));
     EXPECT_EQ(titleTick, 0);
+    EXPECT_EQ(settingsOpened, 1);
     EXPECT_EQ(refusal, Text(IDS_TICK_CONNECTION));
     EXPECT_TRUE(confirmed);
     ASSERT_EQ(connections->GetCount(), 1u);
