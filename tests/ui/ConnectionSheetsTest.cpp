@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/Quorvex.h"
+#include "config/Identity.h"
 #include "config/Registry.h"
 #include "detection/AdapterConnectoid.h"
 #include "detection/Connections.h"
@@ -449,10 +450,11 @@ protected:
         item.GetBinding().switchMode = 1;
     }
 
-    // The page in a sheet of its own, driven by driver(page, sheet).
-    INT_PTR RunPage(const std::function<void(HWND, HWND)>& driver)
+    // The page in a sheet of its own, driven by driver(page, sheet); the
+    // page takes the given connections, or finds the item's engine's.
+    INT_PTR RunPage(const std::function<void(HWND, HWND)>& driver, CData* edited = nullptr)
     {
-        CBindingPage page(item, connections);
+        CBindingPage page(edited ? *edited : item, edited ? nullptr : connections);
         CQxPropertySheet sheet(IDS_SETUP_CAPTION);
         sheet.AddPage(page);
         INT_PTR result = 0;
@@ -546,6 +548,25 @@ TEST_F(BindingPageTest, CancelAndAnUntouchedOkKeepTheBinding)
     EXPECT_EQ(binding.pattern2, L"Gone");
     EXPECT_EQ(binding.switchMode, 1);
     EXPECT_EQ(binding.bound1, L"VPN 1");
+}
+
+TEST_F(BindingPageTest, AnItemOfTheEngineIsOfferedTheEnginesConnections)
+{
+    engine.LoadProfile();
+    ASSERT_TRUE(engine.GetCurrentIdentity());
+    CItem* list = engine.GetCurrentIdentity()->GetList(1);
+    CItem* account = list->AppendChild(std::make_unique<tree_test::TestAccount>(list, L"ns1"));
+    CData* host = static_cast<CData*>(account->AppendChild(std::make_unique<tree_test::ScriptedData>(account, L"h")));
+    std::vector<std::wstring> rows;
+    RunPage(
+        [&](HWND page, HWND sheet) {
+            rows = Rows(page, IDC_BINDING_PRIMARY);
+            PressSheetButton(sheet, PSBTN_CANCEL);
+        },
+        host);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], L"LAN");
+    EXPECT_EQ(rows[4], L"Old modem");
 }
 
 TEST_F(BindingPageTest, GermanWindows)
