@@ -85,9 +85,10 @@ void CAdapterGeneralPage::FillGateways()
         std::wstring address = gateway->GetAddressText();
         std::wstring name = gateway->GetName();
         LVITEMW item{};
-        item.mask = LVIF_TEXT;
+        item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = row;
         item.pszText = address.data();
+        item.lParam = reinterpret_cast<LPARAM>(gateway.get());
         ListView_InsertItem(list, &item);
         ListView_SetItemText(list, row, 1, name.data());
         ListView_SetCheckState(list, row, gateway->IsEnabled());
@@ -109,6 +110,19 @@ LRESULT CALLBACK CAdapterGeneralPage::GatewayListProc(HWND window, UINT message,
         return result;
     }
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+std::optional<LRESULT> CAdapterGeneralPage::OnControlNotify(NMHDR& header)
+{
+    if (header.idFrom != IDC_GATEWAY_LIST || header.code != LVN_GETINFOTIPW)
+        return std::nullopt;
+    auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = tip.iItem;
+    if (ListView_GetItem(header.hwndFrom, &item) && item.lParam)
+        lstrcpynW(tip.pszText, reinterpret_cast<const CGateway*>(item.lParam)->GetDescription().c_str(), tip.cchTextMax);
+    return 0;
 }
 
 bool CAdapterGeneralPage::OnCommand(UINT id, UINT code, HWND /*control*/)

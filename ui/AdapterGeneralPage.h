@@ -18,6 +18,8 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
+    // The tool tip of a gateway row: its description.
+    std::optional<LRESULT> OnControlNotify(NMHDR& header) override;
 
 private:
     void FillGateways();

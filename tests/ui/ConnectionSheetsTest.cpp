@@ -14,6 +14,8 @@
 #include "config/Identity.h"
 #include "config/Registry.h"
 #include "detection/AdapterConnectoid.h"
+#include "detection/AdapterGateway.h"
+#include "detection/GatewaySet.h"
 #include "detection/Connections.h"
 #include "tests/app/EngineServices.h"
 #include "tests/config/ItemTreeFixture.h"
@@ -310,6 +312,27 @@ TEST_F(AdapterSheetTest, IntervalBelowTenMinutesIsRaisedWhileTheWebDetectionIsUs
     EXPECT_EQ(adapter.GetCheckDelay(), 600u);
     EXPECT_TRUE(adapter.IsCheckingChanges());
     EXPECT_EQ(adapter.GetExclusions(), L"81.2.3.*; 82.1.1.1-82.1.1.9");
+}
+
+TEST_F(AdapterSheetTest, WithOnlyLocalGatewaysAShortIntervalIsKept)
+{
+    adapter.GetGateways().Add(std::make_unique<CAdapterGateway>(&adapter));
+    std::vector<std::vector<std::wstring>> gatewayRows;
+    int enabledTick = 0;
+    EXPECT_TRUE(RunAdapterSheet([&](DWORD, HWND sheet) {
+        const HWND list = GetDlgItem(CurrentPage(sheet), IDC_GATEWAY_LIST);
+        gatewayRows = ListRows(list);
+        enabledTick = static_cast<int>(ListView_GetItemState(list, 0, LVIS_STATEIMAGEMASK) >> 12);
+        const HWND options = ShowOptions(sheet);
+        ASSERT_TRUE(options);
+        SetControlText(options, IDC_OPTIONS_NUMBER, L"1");
+        SendDlgItemMessageW(options, IDC_OPTIONS_UNIT, CB_SETCURSEL, 1, 0);
+        PressSheetButton(sheet, PSBTN_OK);
+    }));
+    ASSERT_EQ(gatewayRows.size(), 1u);
+    EXPECT_EQ(gatewayRows[0][0], L"localhost");
+    EXPECT_EQ(enabledTick, 2);
+    EXPECT_EQ(adapter.GetCheckDelay(), 60u);
 }
 
 TEST_F(AdapterSheetTest, CancelKeepsTheSettingsAndUntickingExclusionsClearsThem)
