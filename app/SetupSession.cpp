@@ -32,6 +32,10 @@ std::vector<uint8_t> TreeBytes(CIdentity& identity)
     return archive.GetBytes();
 }
 
+// "An error has occurred while saving the settings to the registry..."
+// (the text the sheets share).
+constexpr UINT kSaveSettingsFailed = 301;
+
 }  // namespace
 
 void CSetupSession::RunSetup()
@@ -102,5 +106,15 @@ void CSetupSession::ReloadIdentity(CIdentity& identity)
 
 bool CSetupSession::SetupConnections()
 {
-    return m_engine.GetSetupWindows().RunConnectionSheet();
+    CConnections* connections = m_engine.GetCycle().GetConnections();
+    if (connections)
+        connections->Enumerate();
+    const bool confirmed = m_engine.GetSetupWindows().RunConnectionSheet();
+    if (connections) {
+        connections->DiscardCandidates();
+        if (confirmed && !connections->SaveToRegistry())
+            MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, kSaveSettingsFailed);
+    }
+    m_engine.RefreshStatus(false);
+    return confirmed;
 }

@@ -13,6 +13,7 @@
 #include "detection/DetectionRules.h"
 #include "detection/GatewaySet.h"
 #include "detection/IpHelper.h"
+#include "detection/NetworkConnectionsFolder.h"
 #include "util/Ansi.h"
 #include "util/FormatText.h"
 #include "util/Resources.h"
@@ -195,6 +196,11 @@ bool CAdapterConnectoid::LocateByAdapters()
     SetPresent(true);
     m_severalAddresses = UnicastAddresses(*match, true).size() > 1;
     return m_interfaceIndex != 0;
+}
+
+bool CAdapterConnectoid::ShowSystemProperties()
+{
+    return LocateByAdapters() && CNetworkConnectionsFolder::ShowProperties(m_friendlyName);
 }
 
 bool CAdapterConnectoid::LocateByAddressTable()

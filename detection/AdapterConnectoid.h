@@ -29,6 +29,9 @@ public:
     void OnDeviceArrival(const GUID& interfaceClass) override;
     void OnDeviceRemoval(const GUID& interfaceClass) override;
     bool CanShowSystemProperties() const override { return !m_instanceId.empty(); }
+    // The system's properties of the adapter's connection (the shell's
+    // Network Connections folder); false when the folder cannot be listed.
+    bool ShowSystemProperties() override;
     void Suspend(bool suspend) override;
     bool Create() override;
     void Close() override;

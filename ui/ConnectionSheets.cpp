@@ -1,1 +1,14 @@
 #include "ui/ConnectionSheets.h"
+
+#include "app/Quorvex.h"
+#include "detection/AdapterConnectoid.h"
+#include "ui/AdapterSheet.h"
+
+std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, HWND owner)
+{
+    auto* adapter = dynamic_cast<CAdapterConnectoid*>(&connection);
+    if (!adapter)
+        return std::nullopt;
+    CAdapterSheet sheet(*adapter, m_engine.GetProgramDirectory() + L"mac.cfg");
+    return sheet.Run(owner);
+}

@@ -9,6 +9,8 @@ class CConnectionSheets : public CSheetProvider {
 public:
     explicit CConnectionSheets(CQuorvex& engine) : m_engine(engine) {}
 
+    std::optional<bool> EditConnection(CConnectoid& connection, HWND owner) override;
+
 private:
     CQuorvex& m_engine;
 };
