@@ -44,14 +44,15 @@ void CDomainComboBox::Attach(HWND dialog, int comboId, int editId, const std::ve
 
 void CDomainComboBox::PlaceEdit()
 {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetComboBoxInfo(m_combo, &info))
-        return;
-    RECT text = info.rcItem;
-    MapWindowPoints(m_combo, m_dialog, reinterpret_cast<POINT*>(&text), 2);
+    // The text area of the list: inside its frame, left of its button.
+    RECT text{};
+    GetWindowRect(m_combo, &text);
+    MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&text), 2);
+    const int frame = GetSystemMetrics(SM_CXEDGE) + 1;
+    InflateRect(&text, -frame, -frame);
+    text.right -= GetSystemMetrics(SM_CXVSCROLL);
     // Above the list in the drawing order, and just before it when tabbing.
-    HWND before = GetWindow(m_combo, GW_HWNDPREV);
+    const HWND before = GetWindow(m_combo, GW_HWNDPREV);
     SetWindowPos(m_edit.GetHwnd(), before ? before : HWND_TOP, text.left, text.top, text.right - text.left,
                  text.bottom - text.top, SWP_NOACTIVATE);
 }

@@ -36,6 +36,8 @@ bool CHostGeneralPage::OnInitDialog()
     const bool otherPorts = service.enablePort && !service.useDefaultIp;
     for (const int id : {IDC_HOST_DEFAULT_PORT, IDC_HOST_DEFAULT_PORT_LABEL})
         ShowWindow(Item(id), service.enablePort ? SW_SHOW : SW_HIDE);
+    if (!service.enablePort)
+        CloseUpAddresses();
     for (const AddressControls* controls : {&kAlternate, &kOffline}) {
         ShowWindow(Item(controls->port), otherPorts ? SW_SHOW : SW_HIDE);
         ShowWindow(Item(controls->portLabel), otherPorts ? SW_SHOW : SW_HIDE);
@@ -52,6 +54,23 @@ bool CHostGeneralPage::OnInitDialog()
         ShowAddress(kOffline, addresses.offlineAddress, addresses.offlinePort);
     }
     return true;
+}
+
+void CHostGeneralPage::CloseUpAddresses() const
+{
+    // Without the port row the other addresses move up into its place.
+    RECT port{};
+    RECT group{};
+    GetWindowRect(Item(IDC_HOST_DEFAULT_PORT), &port);
+    GetWindowRect(Item(IDC_HOST_ADDRESSES), &group);
+    const int shift = group.top - port.top;
+    for (const int id : {IDC_HOST_ADDRESSES, kAlternate.check, kAlternate.address, kAlternate.portLabel,
+                         kAlternate.port, kOffline.check, kOffline.address, kOffline.portLabel, kOffline.port}) {
+        RECT place{};
+        GetWindowRect(Item(id), &place);
+        MapWindowPoints(nullptr, GetHwnd(), reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(Item(id), nullptr, place.left, place.top - shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void CHostGeneralPage::ShowAddress(const AddressControls& controls, const std::wstring& address, unsigned port) const

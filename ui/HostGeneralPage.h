@@ -35,6 +35,7 @@ private:
     static constexpr AddressControls kOffline{IDC_HOST_OFFLINE, IDC_HOST_OFFLINE_IP, IDC_HOST_OFFLINE_PORT,
                                               IDC_HOST_OFFLINE_PORT_LABEL};
 
+    void CloseUpAddresses() const;
     void ShowAddress(const AddressControls& controls, const std::wstring& address, unsigned port) const;
     void EnableAddress(const AddressControls& controls) const;
     // The address typed ("" when the control is blank) and its port.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "ddns/DdnsService.h"
 #include "ddns/DdnsServices.h"
 #include "ddns/Host.h"
+#include "config/Registry.h"
 #include "tests/ddns/HostFixture.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/GermanResources.h"
@@ -44,7 +46,7 @@ protected:
                        L"wild=Wildcard\nmx=Mail exchanger\n"));
         environment.WritePlugin(L"scripted.dns",
                                 L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Scripted\n"
-                                L"WebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\n"
+                                L"WebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\nEnablePort=1\n"
                                 L"[Dynamic]\nServer=update.s.test\nPort=3495\nScript=HELLO<cr>,OK\n"
                                 L"[Domains]\n*owndomain=dynamic\n");
         service = tree.List()->AddService(L"Fictional", L"");
@@ -128,6 +130,101 @@ TEST_P(DdnsSheets, HostSheetRefusesAnEmptyScreenNameAndStoresOnOk)
     EXPECT_EQ(host->GetLiteralName(), L"Cottage");
     EXPECT_EQ(host->GetHostName(), L"cottage");   // cut at the service domain
     EXPECT_EQ(host->GetDomain(), L"fictional.test");
+}
+
+TEST_P(DdnsSheets, OwnDomainIsTypedOverTheListAndAnIncompleteAddressIsRefused)
+{
+    CDdnsService* scripted = tree.List()->AddService(L"Scripted", L"");
+    ASSERT_TRUE(scripted);
+    auto* account = static_cast<CDdnsAccount*>(scripted->AppendChild(std::make_unique<CDdnsAccount>(scripted, L"Gates")));
+    std::unique_ptr<CHost> made = account->CreateHost(L"Gate");
+    made->SetHostName(L"gate");
+    made->SetDomain(L"example.org");
+    made->NormalizeDomain();
+    made->GetAddressSettings().alternateAddress = L"192.0.2.1";
+    made->GetAddressSettings().alternatePort = 8080;
+    CHost* gate = static_cast<CHost*>(account->AppendChild(std::move(made)));
+
+    std::wstring fqdn;
+    std::wstring typed;
+    std::wstring blankDomain;
+    std::wstring incomplete;
+    std::optional<bool> confirmed;
+    RunWhileModal([&] { confirmed = sheets.EditProperties(*gate, 0, nullptr); },
+                  [&](DWORD ui) {
+                      const HWND sheet = WaitForSheet(ui);
+                      const HWND page = WaitForPage(sheet, IDC_HOST_SCREEN_NAME);
+                      ASSERT_TRUE(page);
+                      fqdn = ControlText(page, IDC_HOST_FQDN);
+                      typed = ControlText(page, IDC_HOST_DOMAIN_EDIT);
+                      SaveScreenshot(Shot(L"host-general-own-domain"));
+                      SetControlText(page, IDC_HOST_DOMAIN_EDIT, L"");
+                      PressSheetButton(sheet, PSBTN_OK);
+                      blankDomain = AnswerMessage(ui);
+                      SetControlText(page, IDC_HOST_DOMAIN_EDIT, L"example.net");
+                      SetCheck(page, IDC_HOST_OFFLINE, true);
+                      const HWND field = FindWindowExW(GetDlgItem(page, IDC_HOST_OFFLINE_IP), nullptr, L"Edit", nullptr);
+                      ASSERT_TRUE(field);
+                      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"10"));
+                      PressSheetButton(sheet, PSBTN_OK);
+                      incomplete = AnswerMessage(ui);
+                      SetCheck(page, IDC_HOST_OFFLINE, false);
+                      PressSheetButton(sheet, PSBTN_OK);
+                  });
+    EXPECT_EQ(fqdn, L"gate.example.org");
+    EXPECT_EQ(typed, L"example.org");
+    EXPECT_EQ(blankDomain, LoadResourceString(IDS_DOMAIN_NAME_BLANK));
+    EXPECT_EQ(incomplete, LoadResourceString(IDS_INVALID_IP_ADDRESS));
+    EXPECT_TRUE(confirmed.value_or(false));
+    EXPECT_EQ(gate->GetDisplayName(), L"gate.example.net");
+    EXPECT_TRUE(gate->IsOwnDomain());
+    EXPECT_EQ(gate->GetAddressSettings().alternateAddress, L"192.0.2.1");
+    EXPECT_EQ(gate->GetAddressSettings().alternatePort, 8080u);
+    EXPECT_EQ(gate->GetAddressSettings().offlineAddress, L"");
+}
+
+TEST_P(DdnsSheets, StatusSheetShowsTheSavedAnswerAndWhetherTheNameResolves)
+{
+    auto* lab = static_cast<CDdnsAccount*>(service->AppendChild(std::make_unique<CDdnsAccount>(service, L"Lab")));
+    std::unique_ptr<CHost> made = lab->CreateHost(L"Local");
+    made->SetDomain(L"localhost");
+    made->NormalizeDomain();
+    const std::wstring keyPath = lab->AppendChild(std::move(made))->GetKeyPath();
+    ASSERT_TRUE(tree.profile->SaveIdentities());
+    ASSERT_TRUE(CRegistry::WriteString(keyPath, L"ResponseFileName", L"answer.html"));
+    {
+        std::ofstream answer(environment.CacheFolder() / L"answer.html", std::ios::binary);
+        answer << "<html><body>good 127.0.0.1</body></html>\n";
+    }
+    tree.Reload();
+    auto* local = dynamic_cast<CHost*>(
+        tree.List()->FindService(L"Fictional")->FindChild(L"Lab")->FindChild(L"Local"));
+    ASSERT_TRUE(local);
+    local->OnResult(26);
+    local->SetLastUpdatedAddress(L"127.0.0.1");
+
+    std::wstring resolution;
+    std::wstring message;
+    bool linkShown = false;
+    RunWhileModal([&] { sheets.ShowInformation(*local, nullptr); },
+                  [&](DWORD ui) {
+                      const HWND sheet = WaitForSheet(ui);
+                      const HWND page = WaitForPage(sheet, IDC_STATUS_RESOLUTION);
+                      ASSERT_TRUE(page);
+                      WaitForWindow([&]() -> HWND {
+                          return ControlText(page, IDC_STATUS_RESOLUTION) == LoadResourceString(IDS_HOST_RESOLVES)
+                                     ? page
+                                     : nullptr;
+                      });
+                      resolution = ControlText(page, IDC_STATUS_RESOLUTION);
+                      message = ControlText(page, IDC_STATUS_MESSAGE);
+                      linkShown = IsWindowVisible(GetDlgItem(page, IDC_STATUS_BROWSER_LINK));
+                      SaveScreenshot(Shot(L"host-status-answer"));
+                      PressSheetButton(sheet, PSBTN_CANCEL);
+                  });
+    EXPECT_EQ(resolution, LoadResourceString(IDS_HOST_RESOLVES));
+    EXPECT_EQ(message, L"<html><body>good 127.0.0.1</body></html>\r\n");
+    EXPECT_TRUE(linkShown);
 }
 
 TEST_P(DdnsSheets, HostSheetCancelChangesNothingAndParametersAreEditedInPlace)

@@ -74,6 +74,7 @@
 #define IDC_HOST_DOMAIN_EDIT        1025  // made at run time over the domain list
 #define IDC_HOST_ALTERNATE_PORT_LABEL 1026
 #define IDC_HOST_OFFLINE_PORT_LABEL 1027
+#define IDC_HOST_ADDRESSES          1028
 #define IDC_HOST_PARAMETERS         1030
 #define IDC_HOST_NO_PARAMETER       1031
 #define IDC_HOST_PARAMETER_EDITOR   1032  // made at run time over a value
