@@ -49,6 +49,9 @@ protected:
                                 L"WebSite=http://s.test/\nAccount=http://s.test/a\nTransport=2\nEnablePort=1\n"
                                 L"[Dynamic]\nServer=update.s.test\nPort=3495\nScript=HELLO<cr>,OK\n"
                                 L"[Domains]\n*owndomain=dynamic\n");
+        environment.WritePlugin(L"advanced.dns",
+                                HttpPlugin(L"Advanced", L"http://advanced.test/update", L"Advanced=1\n",
+                                           L"[Dynamic-Common]\nrecordid=,string\n"));
         service = tree.List()->AddService(L"Fictional", L"");
         family = static_cast<CDdnsAccount*>(service->AppendChild(std::make_unique<CDdnsAccount>(service, L"Family")));
         family->SetLogin(L"family");
@@ -84,6 +87,26 @@ protected:
     static int ComboCount(HWND page, int id)
     {
         return static_cast<int>(SendMessageW(GetDlgItem(page, id), CB_GETCOUNT, 0, 0));
+    }
+
+    static constexpr int kPlugins = 3;
+
+    // On the assistant's first page: waits until every plug-in is listed,
+    // chooses the service (photographed when a name is given) and goes on;
+    // false when the page or its list did not come.
+    bool ChooseService(HWND sheet, const wchar_t* name, const std::wstring& shot = L"") const
+    {
+        const HWND page = WaitForPage(sheet, IDC_WIZARD_SERVICE_LIST);
+        if (!page || !WaitForWindow([&]() -> HWND {
+                return ComboCount(page, IDC_WIZARD_SERVICE_LIST) == kPlugins ? page : nullptr;
+            }))
+            return false;
+        SendMessageW(GetDlgItem(page, IDC_WIZARD_SERVICE_LIST), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(name));
+        if (!shot.empty())
+            SaveScreenshot(Shot(shot));
+        PressSheetButton(sheet, PSBTN_NEXT);
+        return true;
     }
 
     FakeEnvironment environment;
@@ -324,8 +347,8 @@ TEST_P(DdnsSheets, InformationSheetsShowTheHostAndTheServices)
                       SaveScreenshot(Shot(L"services"));
                       PressSheetButton(sheet, PSBTN_CANCEL);
                   });
-    EXPECT_EQ(rows, 2);
-    EXPECT_EQ(count.substr(0, 2), L"2 ");
+    EXPECT_EQ(rows, kPlugins);
+    EXPECT_EQ(count.substr(0, 2), L"3 ");
 
     for (const wchar_t* name : {L"Fictional", L"Scripted"}) {
         std::wstring server;
@@ -355,18 +378,9 @@ TEST_P(DdnsSheets, AssistantCreatesAnAccountWithItsHost)
                   [&](DWORD ui) {
                       const HWND sheet = WaitForSheet(ui);
                       ASSERT_TRUE(sheet);
-                      HWND page = WaitForPage(sheet, IDC_WIZARD_SERVICE_LIST);
-                      ASSERT_TRUE(page);
-                      // The list is filled once every plug-in is loaded.
-                      ASSERT_TRUE(WaitForWindow([&]() -> HWND {
-                          return ComboCount(page, IDC_WIZARD_SERVICE_LIST) == 2 ? page : nullptr;
-                      }));
-                      SendMessageW(GetDlgItem(page, IDC_WIZARD_SERVICE_LIST), CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                   reinterpret_cast<LPARAM>(L"Fictional Dynamic DNS"));
-                      SaveScreenshot(Shot(L"wizard-1-service"));
-                      PressSheetButton(sheet, PSBTN_NEXT);
+                      ASSERT_TRUE(ChooseService(sheet, L"Fictional Dynamic DNS", L"wizard-1-service"));
 
-                      page = WaitForPage(sheet, IDC_WHAT_SCREEN_NAME);
+                      HWND page = WaitForPage(sheet, IDC_WHAT_SCREEN_NAME);
                       ASSERT_TRUE(page);
                       SetControlText(page, IDC_WHAT_SCREEN_NAME, L"Work");
                       Click(page, IDC_WHAT_NEW_ACCOUNT);
@@ -425,16 +439,9 @@ TEST_P(DdnsSheets, AssistantRefusesAHostBeyondTheLimitAndACancelledRunLeavesNoth
     RunWhileModal([&] { result = sheets.RunAssistant(*tree.List(), nullptr); },
                   [&](DWORD ui) {
                       const HWND sheet = WaitForSheet(ui);
-                      HWND page = WaitForPage(sheet, IDC_WIZARD_SERVICE_LIST);
-                      ASSERT_TRUE(page);
-                      ASSERT_TRUE(WaitForWindow([&]() -> HWND {
-                          return ComboCount(page, IDC_WIZARD_SERVICE_LIST) == 2 ? page : nullptr;
-                      }));
-                      SendMessageW(GetDlgItem(page, IDC_WIZARD_SERVICE_LIST), CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                   reinterpret_cast<LPARAM>(L"Fictional Dynamic DNS"));
-                      PressSheetButton(sheet, PSBTN_NEXT);
+                      ASSERT_TRUE(ChooseService(sheet, L"Fictional Dynamic DNS"));
 
-                      page = WaitForPage(sheet, IDC_WHAT_ACCOUNT);
+                      HWND page = WaitForPage(sheet, IDC_WHAT_ACCOUNT);
                       ASSERT_TRUE(page);
                       // Every account is listed, the full one too.
                       accounts = ComboCount(page, IDC_WHAT_ACCOUNT);
@@ -460,6 +467,83 @@ TEST_P(DdnsSheets, AssistantRefusesAHostBeyondTheLimitAndACancelledRunLeavesNoth
     ASSERT_EQ(service->GetChildCount(), 1u);
     EXPECT_EQ(service->GetChild(0), family);
     EXPECT_EQ(family->GetChildCount(), 1u);
+}
+
+TEST_P(DdnsSheets, AdvancedServiceOpensTheParametersAndItsCancelKeepsTheHostPage)
+{
+    std::optional<int> result;
+    std::wstring notice;
+    bool parametersFirst = false;
+    bool stayed = false;
+    RunWhileModal([&] { result = sheets.RunAssistant(*tree.List(), nullptr); },
+                  [&](DWORD ui) {
+                      const HWND sheet = WaitForSheet(ui);
+                      ASSERT_TRUE(ChooseService(sheet, L"Advanced"));
+                      HWND page = WaitForPage(sheet, IDC_WHAT_SCREEN_NAME);
+                      ASSERT_TRUE(page);
+                      SetControlText(page, IDC_WHAT_SCREEN_NAME, L"Lab");
+                      PressSheetButton(sheet, PSBTN_NEXT);
+                      page = WaitForPage(sheet, IDC_ACCOUNT_CONFIRM);
+                      ASSERT_TRUE(page);
+                      SetControlText(page, IDC_ACCOUNT_LOGIN, L"carol");
+                      PressSheetButton(sheet, PSBTN_NEXT);
+                      page = WaitForPage(sheet, IDC_HOST_ADVANCED);
+                      ASSERT_TRUE(page);
+                      SetControlText(page, IDC_HOST_SCREEN_NAME, L"Bench");
+                      SetControlText(page, IDC_HOST_NAME, L"bench");
+                      PressSheetButton(sheet, PSBTN_NEXT);
+                      notice = AnswerMessage(ui, IDOK);
+                      // The host's sheet opens at its parameters; cancelling it stays here.
+                      const HWND hostSheet = WaitForWindow([&] { return FindThreadWindow(ui, L"#32770", sheet); });
+                      ASSERT_TRUE(hostSheet);
+                      parametersFirst = WaitForPage(hostSheet, IDC_HOST_PARAMETERS) != nullptr;
+                      SaveScreenshot(Shot(L"wizard-4-host-advanced"));
+                      PressSheetButton(hostSheet, PSBTN_CANCEL);
+                      WaitForWindow([&]() -> HWND { return IsWindow(hostSheet) ? nullptr : sheet; });
+                      stayed = WaitForPage(sheet, IDC_HOST_ADVANCED) != nullptr;
+                      PressSheetButton(sheet, PSBTN_NEXT);
+                      AnswerMessage(ui, IDCANCEL);
+                      ASSERT_TRUE(WaitForWindow([&]() -> HWND {
+                          const HWND current = CurrentPage(sheet);
+                          return current && !GetDlgItem(current, IDC_HOST_ADVANCED) ? current : nullptr;
+                      }));
+                      PressSheetButton(sheet, PSBTN_NEXT);
+                  });
+    EXPECT_EQ(notice, LoadResourceString(IDS_HOST_ADVANCED_NOTICE));
+    EXPECT_TRUE(parametersFirst);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(result, std::optional<int>(static_cast<int>(CWizardSheet::kFinished)));
+    const CItem* lab = tree.List()->FindService(L"Advanced")->FindChild(L"Lab");
+    ASSERT_TRUE(lab);
+    ASSERT_EQ(lab->GetChildCount(), 1u);
+    EXPECT_EQ(static_cast<const CHost*>(lab->GetChild(0))->GetDisplayName(), L"bench.fictional.test");
+}
+
+TEST_P(DdnsSheets, ServiceWithoutAccountsOffersOnlyANewAccountAndBackFromTheStartEndsWithZero)
+{
+    std::optional<int> result;
+    std::wstring refusal;
+    bool newAccountChosen = false;
+    bool listEnabled = true;
+    RunWhileModal([&] { result = sheets.RunAssistant(*tree.List(), nullptr); },
+                  [&](DWORD ui) {
+                      const HWND sheet = WaitForSheet(ui);
+                      ASSERT_TRUE(ChooseService(sheet, L"Scripted"));
+                      const HWND page = WaitForPage(sheet, IDC_WHAT_ACCOUNT);
+                      ASSERT_TRUE(page);
+                      listEnabled = IsWindowEnabled(GetDlgItem(page, IDC_WHAT_ACCOUNT));
+                      PostMessageW(GetDlgItem(page, IDC_WHAT_ADD_HOST), BM_CLICK, 0, 0);
+                      refusal = AnswerMessage(ui);
+                      newAccountChosen = IsDlgButtonChecked(page, IDC_WHAT_NEW_ACCOUNT) == BST_CHECKED &&
+                                         IsDlgButtonChecked(page, IDC_WHAT_ADD_HOST) != BST_CHECKED;
+                      PressSheetButton(sheet, PSBTN_BACK);
+                      ASSERT_TRUE(WaitForPage(sheet, IDC_WIZARD_SERVICE_LIST));
+                      PressSheetButton(sheet, PSBTN_BACK);
+                  });
+    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(refusal, LoadResourceString(IDS_CREATE_ACCOUNT_FIRST));
+    EXPECT_TRUE(newAccountChosen);
+    EXPECT_EQ(result, std::optional<int>(0));
 }
 
 TEST_P(DdnsSheets, OtherItemsAreLeftToTheOtherProviders)
