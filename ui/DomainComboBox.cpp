@@ -62,9 +62,11 @@ void CDomainComboBox::SelectDomain(const std::wstring& text)
     const int count = static_cast<int>(SendMessageW(m_combo, CB_GETCOUNT, 0, 0));
     int found = -1;
     for (int row = 0; row < count && found < 0; ++row) {
-        const auto index = static_cast<std::size_t>(SendMessageW(m_combo, CB_GETITEMDATA, row, 0));
-        const std::wstring& name = m_domains[index].name;
-        if (!name.empty() && name.size() >= text.size() && EqualsNoCase(name.substr(0, text.size()), text))
+        const auto length = SendMessageW(m_combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0);
+        std::wstring entry(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+        SendMessageW(m_combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(entry.data()));
+        entry.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+        if (entry.size() >= text.size() && EqualsNoCase(std::wstring_view(entry).substr(0, text.size()), text))
             found = row;
     }
     if (found < 0) {
