@@ -153,5 +153,6 @@ bool CDdnsService::OpenWebSiteUrl() const
     const std::wstring& url = m_definition.webSite;
     if (!CServiceDefinition::IsWebUrl(url))
         return false;
-    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -69,7 +69,8 @@ void CHostGeneralPage::CloseUpAddresses() const
         RECT place{};
         GetWindowRect(Item(id), &place);
         MapWindowPoints(nullptr, GetHwnd(), reinterpret_cast<POINT*>(&place), 2);
-        SetWindowPos(Item(id), nullptr, place.left, place.top - shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Item(id), nullptr, place.left, place.top - shift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

@@ -47,7 +47,8 @@ bool CHostNameFields::OnCommand(UINT id, UINT code)
     return false;
 }
 
-ddns_rules::HostEntry CHostNameFields::Gather(const std::wstring& screenName, std::vector<std::wstring> takenNames) const
+ddns_rules::HostEntry CHostNameFields::Gather(const std::wstring& screenName,
+                                              std::vector<std::wstring> takenNames) const
 {
     ddns_rules::HostEntry entry;
     entry.screenName = screenName;

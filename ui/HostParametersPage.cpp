@@ -113,7 +113,8 @@ void CHostParametersPage::BeginEdit(int row)
     const wchar_t* className = L"EDIT";
     if (combo) {
         className = L"COMBOBOX";
-        style = (style & ~WS_BORDER) | WS_VSCROLL | (kind == param_kind::kList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL);
+        style = (style & ~WS_BORDER) | WS_VSCROLL |
+                (kind == param_kind::kList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL);
         height = 160;
     } else {
         style |= ES_AUTOHSCROLL | (kind == param_kind::kNumber ? ES_NUMBER : 0);
@@ -129,7 +130,8 @@ void CHostParametersPage::BeginEdit(int row)
     if (kind == param_kind::kList) {
         for (const std::wstring& choice : setting.items)
             SendMessageW(m_editor, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
-        SendMessageW(m_editor, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(setting.value.c_str()));
+        SendMessageW(m_editor, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(setting.value.c_str()));
     } else if (kind == param_kind::kCname) {
         SendMessageW(m_editor, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_address.c_str()));
         const std::wstring shown = ddns_rules::SettingText(setting, m_enabled, m_disabled, m_address);
@@ -186,7 +188,8 @@ bool CHostParametersPage::OnCommand(UINT id, UINT code, HWND control)
     else if (code == CBN_SELCHANGE && SendMessageW(control, CB_GETCURSEL, 0, 0) != CB_ERR) {
         // A choice from the list counts at once.
         const auto row = SendMessageW(control, CB_GETCURSEL, 0, 0);
-        std::wstring text(static_cast<std::size_t>(SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0)) + 1, L'\0');
+        std::wstring text(
+            static_cast<std::size_t>(SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0)) + 1, L'\0');
         SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
         text.resize(wcslen(text.c_str()));
         SetWindowTextW(control, text.c_str());

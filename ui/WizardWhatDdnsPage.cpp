@@ -23,7 +23,8 @@ bool CWizardWhatDdnsPage::OnSetActive()
             auto* account = dynamic_cast<CDdnsAccount*>(child.get());
             if (!account)
                 continue;
-            const auto row = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account->GetLiteralName().c_str()));
+            const auto row =
+                SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account->GetLiteralName().c_str()));
             SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(account));
         }
     }

@@ -159,7 +159,8 @@ TEST_P(DdnsSheets, OwnDomainIsTypedOverTheListAndAnIncompleteAddressIsRefused)
 {
     CDdnsService* scripted = tree.List()->AddService(L"Scripted", L"");
     ASSERT_TRUE(scripted);
-    auto* account = static_cast<CDdnsAccount*>(scripted->AppendChild(std::make_unique<CDdnsAccount>(scripted, L"Gates")));
+    auto* account =
+        static_cast<CDdnsAccount*>(scripted->AppendChild(std::make_unique<CDdnsAccount>(scripted, L"Gates")));
     std::unique_ptr<CHost> made = account->CreateHost(L"Gate");
     made->SetHostName(L"gate");
     made->SetDomain(L"example.org");
@@ -186,7 +187,8 @@ TEST_P(DdnsSheets, OwnDomainIsTypedOverTheListAndAnIncompleteAddressIsRefused)
                       blankDomain = AnswerMessage(ui);
                       SetControlText(page, IDC_HOST_DOMAIN_EDIT, L"example.net");
                       SetCheck(page, IDC_HOST_OFFLINE, true);
-                      const HWND field = FindWindowExW(GetDlgItem(page, IDC_HOST_OFFLINE_IP), nullptr, L"Edit", nullptr);
+                      const HWND field =
+                          FindWindowExW(GetDlgItem(page, IDC_HOST_OFFLINE_IP), nullptr, L"Edit", nullptr);
                       ASSERT_TRUE(field);
                       SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"10"));
                       PressSheetButton(sheet, PSBTN_OK);
@@ -395,7 +397,8 @@ TEST_P(DdnsSheets, AssistantCreatesAnAccountWithItsHost)
                       SetControlText(page, IDC_ACCOUNT_CONFIRM, L"secret");
                       PressSheetButton(sheet, PSBTN_NEXT);
                       mismatch = AnswerMessage(ui);
-                      emptiedPassword = ControlText(page, IDC_ACCOUNT_PASSWORD) + ControlText(page, IDC_ACCOUNT_CONFIRM);
+                      emptiedPassword =
+                          ControlText(page, IDC_ACCOUNT_PASSWORD) + ControlText(page, IDC_ACCOUNT_CONFIRM);
                       SetControlText(page, IDC_ACCOUNT_PASSWORD, L"Secret");
                       SetControlText(page, IDC_ACCOUNT_CONFIRM, L"Secret");
                       SaveScreenshot(Shot(L"wizard-3-account"));
