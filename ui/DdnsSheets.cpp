@@ -13,6 +13,7 @@
 #include "ui/DdnsWizardSheet.h"
 #include "ui/HostSheet.h"
 #include "ui/HostStatusPage.h"
+#include "ui/ServiceLoading.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -59,6 +60,7 @@ bool CDdnsSheets::ShowInformation(CItem& item, HWND owner)
         return true;
     }
     if (auto* services = dynamic_cast<CDdnsServices*>(&item)) {
+        LoadEveryService(*services, m_engine ? &m_engine->GetWaitRunner() : nullptr, owner);
         CDdnsServicesPage page(*services);
         ShowPage(IDS_DDNS_SERVICES_PROPERTIES, page, owner);
         return true;

@@ -14,7 +14,7 @@ public:
     // An account (sheet "Account Properties") or a host (General,
     // Parameters, Connections; firstPage 1 opens the Parameters).
     std::optional<bool> EditProperties(CItem& item, int firstPage, HWND owner) override;
-    // A host's status, the list of services, or one service.
+    // A host's status, the list of every supported service, or one service.
     bool ShowInformation(CItem& item, HWND owner) override;
     // The assistant of the list of services.
     std::optional<int> RunAssistant(CItem& list, HWND owner) override;

@@ -1,9 +1,9 @@
 #include "ui/WizardServicePage.h"
 
-#include "app/WaitRunner.h"
 #include "ddns/DdnsService.h"
 #include "ddns/DdnsServices.h"
 #include "ui/DdnsWizardSheet.h"
+#include "ui/ServiceLoading.h"
 #include "ui/UiResources.h"
 #include "util/NoCase.h"
 #include "util/Resources.h"
@@ -33,16 +33,7 @@ void CWizardServicePage::FillList()
 {
     m_filled = true;
     CDdnsServices& services = m_sheet.GetServices();
-    if (!services.AreAllServicesLoaded()) {
-        if (CWaitRunner* wait = m_sheet.GetWaitRunner()) {
-            wait->Run(GetSheetHwnd(), IDS_WAIT_LOADING_SERVICES, [&services] {
-                services.LoadAllServices();
-                return 0u;
-            });
-        } else {
-            services.LoadAllServices();
-        }
-    }
+    LoadEveryService(services, m_sheet.GetWaitRunner(), GetSheetHwnd());
     const HWND list = Item(IDC_WIZARD_SERVICE_LIST);
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     int selected = 0;

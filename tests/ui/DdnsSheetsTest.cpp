@@ -338,7 +338,7 @@ TEST_P(DdnsSheets, InformationSheetsShowTheHostAndTheServices)
 
     std::wstring count;
     int rows = 0;
-    tree.List()->LoadAllServices();
+    // Every supported service is listed, also those without accounts.
     RunWhileModal([&] { EXPECT_TRUE(sheets.ShowInformation(*tree.List(), nullptr)); },
                   [&](DWORD ui) {
                       const HWND sheet = WaitForSheet(ui);
