@@ -1,5 +1,9 @@
 #include "ddns/DdnsService.h"
 
+#include <windows.h>
+
+#include <shellapi.h>
+
 #include <stdexcept>
 
 #include "config/IniFile.h"
@@ -137,4 +141,18 @@ void CDdnsService::ReadBinary(CMemoryArchive& archive)
     if (!EqualsNoCase(fileName, m_definition.fileName) && !LoadDefinition(fileName))
         throw std::runtime_error("the plug-in of a copied service cannot be loaded");
     CItem::ReadBinary(archive);
+}
+
+void CDdnsService::OpenWebSite()
+{
+    OpenWebSiteUrl();
+}
+
+bool CDdnsService::OpenWebSiteUrl() const
+{
+    const std::wstring& url = m_definition.webSite;
+    if (!CServiceDefinition::IsWebUrl(url))
+        return false;
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }

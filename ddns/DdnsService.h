@@ -36,6 +36,10 @@ public:
     std::wstring GetName() const override;
     bool CanAddChild() const override { return true; }
     bool HasWebSite() const override { return true; }
+    // Opens the plug-in's "WebSite" with the shell; a URL that is not
+    // http:// or https:// is not opened (false then).
+    void OpenWebSite() override;
+    bool OpenWebSiteUrl() const;
     bool HasAccounts() const { return GetChildCount() > 0; }
 
     // A service that was renamed moves the key of its former name to its

@@ -77,9 +77,17 @@ public:
     void SetDynamic(bool dynamic) { m_dynamic = dynamic; }
     bool IsSelectable() const { return m_selectable; }
     bool IsOwnDomain() const { return m_ownDomain; }
+    // The flags of the domain entry the user chose in a sheet.
+    void SetDomainFlags(bool ownDomain, bool selectable)
+    {
+        m_ownDomain = ownDomain;
+        m_selectable = selectable;
+    }
     // The user settings of the current mode.
     std::vector<CParameter>& GetSettings() { return m_dynamic ? m_dynamicSettings : m_staticSettings; }
     const std::vector<CParameter>& GetSettings() const { return m_dynamic ? m_dynamicSettings : m_staticSettings; }
+    // The user settings of one mode.
+    std::vector<CParameter>& GetSettings(bool dynamic) { return dynamic ? m_dynamicSettings : m_staticSettings; }
     const std::wstring& GetChallenge() const { return m_challenge; }
     bool IsResolvePending() const { return m_resolvePending.load(); }
 

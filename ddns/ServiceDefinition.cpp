@@ -267,3 +267,11 @@ void CServiceDefinition::ReadParameters(CInfFile& file, const wchar_t* section, 
         list.push_back(std::move(p));
     }
 }
+
+bool CServiceDefinition::IsWebUrl(std::wstring_view url)
+{
+    const auto startsWith = [url](std::wstring_view prefix) {
+        return url.size() > prefix.size() && EqualsNoCase(url.substr(0, prefix.size()), prefix);
+    };
+    return startsWith(L"http://") || startsWith(L"https://");
+}

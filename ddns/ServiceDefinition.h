@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ddns/Domain.h"
@@ -78,6 +79,10 @@ public:
 
     // Whether a TCP section's "Port" value names a port (0 is no port).
     static bool IsPort(int value) { return value >= 1 && value <= 0xFFFF; }
+
+    // Whether the shell may open a URL of a plug-in (its "WebSite"): only
+    // http:// and https:// URLs, never a file or a program.
+    static bool IsWebUrl(std::wstring_view url);
 
     // The result of an answer pattern from its kind and code.
     static int ResponseResult(int kind, int code);
