@@ -1,0 +1,406 @@
+// The Account Assistant and the Getting Started assistant driven page by
+// page: the server types and what a list's assistant answers, another
+// account, the configuration choice and its refusals, the connection and
+// account pages that need something configured, Cancel at the first start.
+// Every page is photographed in English and in German.
+
+#include "ui/AccountWizardSheet.h"
+#include "ui/GetStartedWizardSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/Identity.h"
+#include "config/ItemWindows.h"
+#include "config/Servers.h"
+#include "tests/support/AssistantDriver.h"
+#include "tests/support/UiDriver.h"
+#include "tests/ui/GermanResources.h"
+#include "tests/ui/UiEngine.h"
+#include "ui/QxSetupWindows.h"
+#include "ui/UiResources.h"
+#include "util/Resources.h"
+
+using namespace ui_driver;
+using namespace assistant_driver;
+
+namespace {
+
+class SettableConnections : public CConnectionSet {
+public:
+    std::size_t GetCount() const override { return count; }
+    std::size_t count = 0;
+};
+
+class SettableStatus : public CStatusView {
+public:
+    std::size_t GetItemCount() const override { return rows; }
+    std::size_t rows = 0;
+};
+
+// The lists' own assistants: each run answers the next scripted result.
+class ScriptedItemWindows : public CItemWindows {
+public:
+    bool EditProperties(CItem&, int) override { return false; }
+    void ShowInformation(CItem&) override {}
+    int RunAssistant(CItem& list) override
+    {
+        listTypes.push_back(static_cast<CServers&>(list).GetServerType());
+        outerHidden.push_back(outer && !IsWindowVisible(outer->GetHwnd()));
+        if (results.empty())
+            return -1;
+        const int result = results.front();
+        results.erase(results.begin());
+        return result;
+    }
+
+    std::vector<int> results;
+    std::vector<int> listTypes;
+    std::vector<bool> outerHidden;
+    const CWizardSheet* outer = nullptr;
+};
+
+// The program's windows, but the connection sheet and the Account
+// Assistant only play that the user configured one connection or item.
+class PlayedSetupWindows : public CQxSetupWindows {
+public:
+    PlayedSetupWindows(CQuorvex& engine, SettableConnections& connections, SettableStatus& status)
+        : CQxSetupWindows(engine), m_connections(connections), m_status(status)
+    {
+    }
+    bool RunConnectionSheet() override
+    {
+        m_connections.count = 1;
+        return true;
+    }
+    int RunAccountAssistantSheet() override
+    {
+        m_status.rows = 1;
+        return CWizardSheet::kFinished;
+    }
+
+private:
+    SettableConnections& m_connections;
+    SettableStatus& m_status;
+};
+
+class AssistantsTest : public UiEngineTest {
+protected:
+    void SetUp() override
+    {
+        engine = MakeEngine();
+        auto connectionSet = std::make_unique<SettableConnections>();
+        connections = connectionSet.get();
+        engine->SetConnections(std::move(connectionSet));
+        auto statusView = std::make_unique<SettableStatus>();
+        status = statusView.get();
+        engine->SetStatusView(std::move(statusView));
+        auto windows = std::make_unique<ScriptedItemWindows>();
+        itemWindows = windows.get();
+        engine->SetItemWindows(std::move(windows));
+        engine->SetSetupWindows(std::make_unique<PlayedSetupWindows>(*engine, *connections, *status));
+        engine->LoadProfile();
+        engine->Resume();
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        german.reset();
+    }
+
+    // Photographs the assistant's current page once it has settled.
+    static void Shoot(const std::wstring& name)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        EXPECT_TRUE(SaveScreenshot(name)) << testing::PrintToString(name);
+    }
+
+    static std::wstring Suffix(bool inGerman) { return inGerman ? L"-de" : L""; }
+
+    // The Account Assistant from its welcome to its completion page, with
+    // another account and then Finish.
+    INT_PTR WalkAccountAssistant(bool inGerman)
+    {
+        CAccountWizardSheet sheet(*engine);
+        itemWindows->outer = &sheet;
+        itemWindows->results = {-1, 12325, 0, 12325};
+        INT_PTR result = 0;
+        RunWhileModal([&] { result = sheet.DoModal(nullptr); },
+                      [&](DWORD) {
+                          const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
+                          ASSERT_TRUE(WaitForPage(window, kBigTitle));
+                          EXPECT_EQ(WindowText(window), LoadResourceString(IDS_ACCOUNT_ASSISTANT));
+                          EXPECT_EQ(ControlText(window, IDCANCEL), LoadResourceString(IDS_CLOSE));
+                          Shoot(L"account-welcome" + Suffix(inGerman));
+                          PressNext(window);
+
+                          HWND page = WaitForPage(window, IDC_SERVER_TYPE_LIST);
+                          ASSERT_TRUE(page);
+                          const HWND list = GetDlgItem(page, IDC_SERVER_TYPE_LIST);
+                          EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 5);
+                          EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);   // the dynamic DNS services
+                          Shoot(L"account-server-type" + Suffix(inGerman));
+
+                          // No assistant for that list (-1): the page stays, shown again.
+                          PressNext(window);
+                          WaitForWindow([&]() -> HWND { return itemWindows->listTypes.size() == 1 ? window : nullptr; });
+                          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                          EXPECT_EQ(CurrentPage(window), page);
+                          EXPECT_TRUE(IsWindowVisible(window));
+
+                          // Items created: the completion page, Finish until "another" is ticked.
+                          PressNext(window);
+                          page = WaitForPage(window, IDC_ANOTHER_ACCOUNT);
+                          ASSERT_TRUE(page);
+                          EXPECT_TRUE(IsWindowVisible(window));
+                          Shoot(L"account-done" + Suffix(inGerman));
+                          SetCheck(page, IDC_ANOTHER_ACCOUNT, true);
+                          ASSERT_TRUE(WaitForNextEnabled(window));
+                          Shoot(L"account-done-another" + Suffix(inGerman));
+                          PressNext(window);
+
+                          // Back on the server types, choose the FTP servers; that
+                          // assistant goes back (0) first, then creates its items.
+                          page = WaitForPage(window, IDC_SERVER_TYPE_LIST);
+                          ASSERT_TRUE(page);
+                          SendMessageW(GetDlgItem(page, IDC_SERVER_TYPE_LIST), LB_SETCURSEL, 2, 0);
+                          PressNext(window);
+                          WaitForWindow([&]() -> HWND { return itemWindows->listTypes.size() == 3 ? window : nullptr; });
+                          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                          EXPECT_EQ(CurrentPage(window), page);
+                          PressNext(window);
+                          ASSERT_TRUE(WaitForPage(window, IDC_ANOTHER_ACCOUNT));
+                          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                          PressFinish(window);
+                      });
+        return result;
+    }
+
+    std::unique_ptr<CQuorvex> engine;
+    SettableConnections* connections = nullptr;
+    SettableStatus* status = nullptr;
+    ScriptedItemWindows* itemWindows = nullptr;
+    std::optional<CGermanResources> german;
+};
+
+TEST_F(AssistantsTest, AccountAssistantRunsTheChosenListsAssistantsUntilFinished)
+{
+    EXPECT_EQ(WalkAccountAssistant(false), CWizardSheet::kFinished);
+    EXPECT_EQ(itemWindows->listTypes, (std::vector<int>{2, 2, 3, 3}));
+    // The Account Assistant hid itself while each list's assistant ran.
+    EXPECT_EQ(itemWindows->outerHidden, (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(AssistantsTest, AccountAssistantEndsCancelledWhenAListsAssistantIsCancelled)
+{
+    CAccountWizardSheet sheet(*engine);
+    itemWindows->results = {2};
+    INT_PTR result = 0;
+    RunWhileModal([&] { result = sheet.DoModal(nullptr); },
+                  [&](DWORD) {
+                      const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
+                      ASSERT_TRUE(WaitForPage(window, kBigTitle));
+                      PressNext(window);
+                      ASSERT_TRUE(WaitForPage(window, IDC_SERVER_TYPE_LIST));
+                      PressNext(window);
+                  });
+    EXPECT_EQ(result, CWizardSheet::kCancelled);
+    EXPECT_EQ(itemWindows->listTypes, (std::vector<int>{2}));
+}
+
+// Through the engine, as at the first start: every page needs what it asks
+// for before Next, and Finish shows the status window.
+TEST_F(AssistantsTest, GettingStartedNeedsAConnectionAndAnItemBeforeItCanBeFinished)
+{
+    engine->ShowStatusWindow(false);
+    bool finished = false;
+    RunWhileModal([&] { finished = engine->RunGettingStarted(); },
+                  [&](DWORD uiThread) {
+                      const HWND window = WaitForAssistant(uiThread, LoadResourceString(IDS_GETTING_STARTED));
+                      ASSERT_TRUE(window);
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      EXPECT_EQ(ControlText(window, IDCANCEL), LoadResourceString(IDS_CLOSE));
+                      Shoot(L"getting-started-welcome");
+                      PressNext(window);
+
+                      HWND page = WaitForPage(window, IDC_CONFIG_FRESH);
+                      ASSERT_TRUE(page);
+                      EXPECT_EQ(SendMessageW(GetDlgItem(page, IDC_CONFIG_FRESH), BM_GETCHECK, 0, 0), BST_CHECKED);
+                      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CONFIG_FILE)));
+                      Shoot(L"getting-started-what-config");
+                      ChooseFreshInstallation(window);
+
+                      ASSERT_TRUE(WaitForPage(window, IDC_DYNDNS_LINK));
+                      Shoot(L"getting-started-get-dyndns");
+                      PressNext(window);
+
+                      // No connection yet: no Next; the action is the default
+                      // button and has the focus.
+                      page = WaitForPage(window, IDC_SETUP_CONNECTION);
+                      ASSERT_TRUE(page);
+                      WaitForWindow([&]() -> HWND {
+                          return ControlText(page, IDC_CONNECTION_STATE).empty() ? nullptr : page;
+                      });
+                      EXPECT_EQ(ControlText(page, IDC_CONNECTION_STATE), LoadResourceString(IDS_NO_CONNECTION_YET));
+                      EXPECT_FALSE(IsNextEnabled(window));
+                      EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_SETUP_CONNECTION);
+                      GUITHREADINFO focus{sizeof focus};
+                      GetGUIThreadInfo(uiThread, &focus);
+                      EXPECT_EQ(focus.hwndFocus, GetDlgItem(page, IDC_SETUP_CONNECTION));
+                      Shoot(L"getting-started-setup-connection");
+                      PressSetupConnection(window);
+                      ASSERT_TRUE(WaitForNextEnabled(window));
+                      EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), kNextButton);
+                      Shoot(L"getting-started-setup-connection-done");
+                      PressNext(window);
+
+                      page = WaitForPage(window, IDC_RUN_ACCOUNT_ASSISTANT);
+                      ASSERT_TRUE(page);
+                      WaitForWindow([&]() -> HWND {
+                          return ControlText(page, IDC_ACCOUNT_STATE).empty() ? nullptr : page;
+                      });
+                      EXPECT_FALSE(IsNextEnabled(window));
+                      EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_RUN_ACCOUNT_ASSISTANT);
+                      Shoot(L"getting-started-setup-account");
+                      PressAccountAssistant(window);
+                      ASSERT_TRUE(WaitForNextEnabled(window));
+                      Shoot(L"getting-started-setup-account-done");
+                      PressNext(window);
+
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      Shoot(L"getting-started-ready");
+                      PressFinish(window);
+                  });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(engine->GetSuspendCount(), 0);
+    EXPECT_TRUE(engine->GetStatusView().IsShown());
+}
+
+TEST_F(AssistantsTest, CancellingGettingStartedAnswersFalseAndLeavesTheEngineAsleep)
+{
+    bool finished = true;
+    RunWhileModal([&] { finished = engine->RunGettingStarted(); },
+                  [&](DWORD uiThread) {
+                      const HWND window = WaitForAssistant(uiThread, LoadResourceString(IDS_GETTING_STARTED));
+                      ASSERT_TRUE(window);
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      PressCancel(window);
+                  });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(engine->GetSuspendCount(), 1);
+    EXPECT_FALSE(engine->IsEnabled());
+}
+
+// The import needs an existing file: a blank or a missing name is refused
+// with the field emptied.
+TEST_F(AssistantsTest, ImportingRefusesAMissingSettingFile)
+{
+    CGetStartedWizardSheet sheet(*engine, {true, L""});
+    std::vector<std::wstring> refusals;
+    std::vector<std::wstring> fieldsAfter;
+    RunWhileModal([&] { sheet.DoModal(nullptr); },
+                  [&](DWORD uiThread) {
+                      const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      PressNext(window);
+                      const HWND page = WaitForPage(window, IDC_CONFIG_IMPORT);
+                      ASSERT_TRUE(page);
+                      SetCheck(page, IDC_CONFIG_IMPORT, true);
+                      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_CONFIG_FILE)));
+                      for (const wchar_t* name : {L"", L"C:\\no\\such\\settings.qcf"}) {
+                          SetControlText(page, IDC_CONFIG_FILE, name);
+                          if (*name)
+                              Shoot(L"getting-started-import");
+                          PressNext(window);
+                          HWND box = nullptr;
+                          refusals.push_back(WaitForMessageBoxText(uiThread, &box));
+                          PostMessageW(box, WM_COMMAND, IDOK, 0);
+                          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                          fieldsAfter.push_back(ControlText(page, IDC_CONFIG_FILE));
+                          EXPECT_EQ(CurrentPage(window), page);
+                      }
+                      PressCancel(window);
+                  });
+    const std::wstring blank = LoadResourceString(IDS_FILE_NAME_BLANK);
+    EXPECT_EQ(refusals, (std::vector<std::wstring>{blank, blank}));
+    EXPECT_EQ(fieldsAfter, (std::vector<std::wstring>{L"", L""}));
+}
+
+// A user who is not an administrator cannot choose the import; a
+// customised installation has no page about getting an account.
+TEST_F(AssistantsTest, NonAdministratorsCannotImportAndCustomisedInstallationsSkipTheAccountPage)
+{
+    CGetStartedWizardSheet sheet(*engine, {false, L"ACME"});
+    bool importEnabled = true;
+    bool landedOnConnections = false;
+    RunWhileModal([&] { sheet.DoModal(nullptr); },
+                  [&](DWORD) {
+                      const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      PressNext(window);
+                      const HWND page = WaitForPage(window, IDC_CONFIG_IMPORT);
+                      ASSERT_TRUE(page);
+                      importEnabled = IsWindowEnabled(GetDlgItem(page, IDC_CONFIG_IMPORT));
+                      Shoot(L"getting-started-what-config-user");
+                      PressNext(window);
+                      landedOnConnections = WaitForPage(window, IDC_SETUP_CONNECTION) != nullptr;
+                      PressCancel(window);
+                  });
+    EXPECT_FALSE(importEnabled);
+    EXPECT_TRUE(landedOnConnections);
+}
+
+TEST_F(AssistantsTest, GermanPagesFitTheirTexts)
+{
+    german.emplace();
+    ASSERT_TRUE(german->IsLoaded());
+    EXPECT_EQ(WalkAccountAssistant(true), CWizardSheet::kFinished);
+
+    CGetStartedWizardSheet sheet(*engine, {true, L""});
+    RunWhileModal([&] { sheet.DoModal(nullptr); },
+                  [&](DWORD) {
+                      const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      EXPECT_EQ(WindowText(window), L"Assistent für die ersten Schritte");
+                      Shoot(L"getting-started-welcome-de");
+                      PressNext(window);
+                      HWND page = WaitForPage(window, IDC_CONFIG_IMPORT);
+                      ASSERT_TRUE(page);
+                      SetCheck(page, IDC_CONFIG_IMPORT, true);
+                      Shoot(L"getting-started-what-config-de");
+                      SetCheck(page, IDC_CONFIG_FRESH, true);
+                      PressNext(window);
+                      ASSERT_TRUE(WaitForPage(window, IDC_DYNDNS_LINK));
+                      Shoot(L"getting-started-get-dyndns-de");
+                      PressNext(window);
+                      page = WaitForPage(window, IDC_SETUP_CONNECTION);
+                      ASSERT_TRUE(page);
+                      WaitForWindow([&]() -> HWND {
+                          return ControlText(page, IDC_CONNECTION_STATE).empty() ? nullptr : page;
+                      });
+                      Shoot(L"getting-started-setup-connection-de");
+                      PressSetupConnection(window);
+                      ASSERT_TRUE(WaitForNextEnabled(window));
+                      PressNext(window);
+                      page = WaitForPage(window, IDC_RUN_ACCOUNT_ASSISTANT);
+                      ASSERT_TRUE(page);
+                      WaitForWindow([&]() -> HWND {
+                          return ControlText(page, IDC_ACCOUNT_STATE).empty() ? nullptr : page;
+                      });
+                      Shoot(L"getting-started-setup-account-de");
+                      PressAccountAssistant(window);
+                      ASSERT_TRUE(WaitForNextEnabled(window));
+                      Shoot(L"getting-started-setup-account-done-de");
+                      PressNext(window);
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      Shoot(L"getting-started-ready-de");
+                      PressFinish(window);
+                  });
+}
+
+}  // namespace
