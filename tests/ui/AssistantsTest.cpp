@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/Identity.h"
+#include "config/Registry.h"
 #include "config/ItemWindows.h"
 #include "config/Servers.h"
 #include "tests/support/AssistantDriver.h"
@@ -353,6 +354,67 @@ TEST_F(AssistantsTest, NonAdministratorsCannotImportAndCustomisedInstallationsSk
                   });
     EXPECT_FALSE(importEnabled);
     EXPECT_TRUE(landedOnConnections);
+}
+
+// The first start with nothing configured: the settings of a file taken
+// over in the assistant are the program's configuration from then on.
+TEST_F(AssistantsTest, AtTheFirstStartTheImportedSettingsAreLoadedBeforeTheAssistantGoesOn)
+{
+    const std::wstring file = [] {
+        wchar_t folder[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, folder);
+        return std::wstring(folder) + L"qx-assistants-" + std::to_wstring(GetCurrentProcessId()) + L".qcf";
+    }();
+    WriteIdentities({L"Work"}, L"Work");
+    engine->LoadProfile();
+    ASSERT_EQ(engine->RunExport(file, IDS_WAIT_EXPORT), 0u);
+    m_registry.Clear();
+    engine.reset();
+
+    engine = MakeEngine();
+    engine->SetStartupEntry(CStartupEntry(m_registry.CompanyKey() + L"\\Run"));
+    auto connectionSet = std::make_unique<SettableConnections>();
+    connections = connectionSet.get();
+    engine->SetConnections(std::move(connectionSet));
+    auto statusView = std::make_unique<SettableStatus>();
+    status = statusView.get();
+    engine->SetStatusView(std::move(statusView));
+    engine->SetSetupWindows(std::make_unique<PlayedSetupWindows>(*engine, *connections, *status));
+
+    bool started = false;
+    std::wstring identityAfterImport;
+    RunWhileModal([&] { started = engine->Start(m_mainWindow.Get(), L""); },
+                  [&](DWORD uiThread) {
+                      const HWND window = WaitForAssistant(uiThread, LoadResourceString(IDS_GETTING_STARTED));
+                      ASSERT_TRUE(window);
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      PressNext(window);
+                      const HWND page = WaitForPage(window, IDC_CONFIG_IMPORT);
+                      ASSERT_TRUE(page);
+                      SetCheck(page, IDC_CONFIG_IMPORT, true);
+                      SetControlText(page, IDC_CONFIG_FILE, file);
+                      PressNext(window);
+                      ASSERT_TRUE(WaitForPage(window, IDC_DYNDNS_LINK, std::chrono::seconds(20)));
+                      identityAfterImport = CRegistry::ReadString(L"Identities", L"", L"");
+                      PressNext(window);
+                      PressSetupConnection(window);
+                      ASSERT_TRUE(WaitForNextEnabled(window));
+                      PressNext(window);
+                      PressAccountAssistant(window);
+                      ASSERT_TRUE(WaitForPage(window, IDC_RUN_ACCOUNT_ASSISTANT));
+                      ASSERT_TRUE(WaitForNextEnabled(window));
+                      PressNext(window);
+                      ASSERT_TRUE(WaitForExteriorPage(window));
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      PressFinish(window);
+                  });
+    DeleteFileW(file.c_str());
+    EXPECT_TRUE(started);
+    EXPECT_EQ(identityAfterImport, L"Work");
+    ASSERT_NE(engine->GetCurrentIdentity(), nullptr);
+    EXPECT_EQ(engine->GetCurrentIdentity()->GetLiteralName(), L"Work");
+    EXPECT_TRUE(engine->IsEnabled());
+    EXPECT_TRUE(engine->GetStatusView().IsShown());
 }
 
 TEST_F(AssistantsTest, GermanPagesFitTheirTexts)
