@@ -181,6 +181,78 @@ protected:
         return result;
     }
 
+    // The Getting Started assistant from its welcome to the page about
+    // getting an account, with a fresh installation.
+    static void WalkToConnections(HWND window, const std::wstring& suffix)
+    {
+        ASSERT_TRUE(WaitForExteriorPage(window));
+        EXPECT_EQ(ControlText(window, IDCANCEL), LoadResourceString(IDS_CLOSE));
+        Shoot(L"getting-started-welcome" + suffix);
+        PressNext(window);
+
+        const HWND page = WaitForPage(window, IDC_CONFIG_FRESH);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(SendMessageW(GetDlgItem(page, IDC_CONFIG_FRESH), BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CONFIG_FILE)));
+        SetCheck(page, IDC_CONFIG_IMPORT, true);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_CONFIG_FILE)));
+        Shoot(L"getting-started-what-config" + suffix);
+        ChooseFreshInstallation(window);
+
+        ASSERT_TRUE(WaitForPage(window, IDC_DYNDNS_LINK));
+        Shoot(L"getting-started-get-dyndns" + suffix);
+        PressNext(window);
+    }
+
+    // A page that needs something configured: no Next and the action as
+    // the default button with the focus, until the action has run.
+    static void ConfigureOnPage(DWORD uiThread, HWND window, int actionId, int stateId, const std::wstring& shot)
+    {
+        const HWND page = WaitForPage(window, actionId);
+        ASSERT_TRUE(page);
+        WaitForWindow([&]() -> HWND { return ControlText(page, stateId).empty() ? nullptr : page; });
+        EXPECT_FALSE(IsNextEnabled(window));
+        EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), actionId);
+        GUITHREADINFO focus{};
+        focus.cbSize = sizeof focus;
+        GetGUIThreadInfo(uiThread, &focus);
+        EXPECT_EQ(focus.hwndFocus, GetDlgItem(page, actionId));
+        Shoot(shot);
+        PostClick(page, actionId);
+        ASSERT_TRUE(WaitForNextEnabled(window));
+        EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), kNextButton);
+        Shoot(shot + L"-done");
+    }
+
+    // From the connection page to Finish.
+    static void WalkToFinish(DWORD uiThread, HWND window, const std::wstring& suffix)
+    {
+        ConfigureOnPage(uiThread, window, IDC_SETUP_CONNECTION, IDC_CONNECTION_STATE,
+                        L"getting-started-setup-connection" + suffix);
+        PressNext(window);
+        ConfigureOnPage(uiThread, window, IDC_RUN_ACCOUNT_ASSISTANT, IDC_ACCOUNT_STATE,
+                        L"getting-started-setup-account" + suffix);
+        PressNext(window);
+        ASSERT_TRUE(WaitForExteriorPage(window));
+        Shoot(L"getting-started-ready" + suffix);
+        PressFinish(window);
+    }
+
+    // The engine's Getting Started assistant walked to Finish; its answer.
+    bool WalkGettingStarted(const std::wstring& suffix)
+    {
+        engine->ShowStatusWindow(false);
+        bool finished = false;
+        RunWhileModal([&] { finished = engine->RunGettingStarted(); },
+                      [&](DWORD uiThread) {
+                          const HWND window = WaitForAssistant(uiThread, LoadResourceString(IDS_GETTING_STARTED));
+                          ASSERT_TRUE(window);
+                          WalkToConnections(window, suffix);
+                          WalkToFinish(uiThread, window, suffix);
+                      });
+        return finished;
+    }
+
     std::unique_ptr<CQuorvex> engine;
     SettableConnections* connections = nullptr;
     SettableStatus* status = nullptr;
@@ -217,67 +289,7 @@ TEST_F(AssistantsTest, AccountAssistantEndsCancelledWhenAListsAssistantIsCancell
 // for before Next, and Finish shows the status window.
 TEST_F(AssistantsTest, GettingStartedNeedsAConnectionAndAnItemBeforeItCanBeFinished)
 {
-    engine->ShowStatusWindow(false);
-    bool finished = false;
-    RunWhileModal([&] { finished = engine->RunGettingStarted(); },
-                  [&](DWORD uiThread) {
-                      const HWND window = WaitForAssistant(uiThread, LoadResourceString(IDS_GETTING_STARTED));
-                      ASSERT_TRUE(window);
-                      ASSERT_TRUE(WaitForExteriorPage(window));
-                      EXPECT_EQ(ControlText(window, IDCANCEL), LoadResourceString(IDS_CLOSE));
-                      Shoot(L"getting-started-welcome");
-                      PressNext(window);
-
-                      HWND page = WaitForPage(window, IDC_CONFIG_FRESH);
-                      ASSERT_TRUE(page);
-                      EXPECT_EQ(SendMessageW(GetDlgItem(page, IDC_CONFIG_FRESH), BM_GETCHECK, 0, 0), BST_CHECKED);
-                      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_CONFIG_FILE)));
-                      Shoot(L"getting-started-what-config");
-                      ChooseFreshInstallation(window);
-
-                      ASSERT_TRUE(WaitForPage(window, IDC_DYNDNS_LINK));
-                      Shoot(L"getting-started-get-dyndns");
-                      PressNext(window);
-
-                      // No connection yet: no Next; the action is the default
-                      // button and has the focus.
-                      page = WaitForPage(window, IDC_SETUP_CONNECTION);
-                      ASSERT_TRUE(page);
-                      WaitForWindow([&]() -> HWND {
-                          return ControlText(page, IDC_CONNECTION_STATE).empty() ? nullptr : page;
-                      });
-                      EXPECT_EQ(ControlText(page, IDC_CONNECTION_STATE), LoadResourceString(IDS_NO_CONNECTION_YET));
-                      EXPECT_FALSE(IsNextEnabled(window));
-                      EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_SETUP_CONNECTION);
-                      GUITHREADINFO focus{sizeof focus};
-                      GetGUIThreadInfo(uiThread, &focus);
-                      EXPECT_EQ(focus.hwndFocus, GetDlgItem(page, IDC_SETUP_CONNECTION));
-                      Shoot(L"getting-started-setup-connection");
-                      PressSetupConnection(window);
-                      ASSERT_TRUE(WaitForNextEnabled(window));
-                      EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), kNextButton);
-                      Shoot(L"getting-started-setup-connection-done");
-                      PressNext(window);
-
-                      page = WaitForPage(window, IDC_RUN_ACCOUNT_ASSISTANT);
-                      ASSERT_TRUE(page);
-                      WaitForWindow([&]() -> HWND {
-                          return ControlText(page, IDC_ACCOUNT_STATE).empty() ? nullptr : page;
-                      });
-                      EXPECT_FALSE(IsNextEnabled(window));
-                      EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_RUN_ACCOUNT_ASSISTANT);
-                      Shoot(L"getting-started-setup-account");
-                      PressAccountAssistant(window);
-                      ASSERT_TRUE(WaitForNextEnabled(window));
-                      Shoot(L"getting-started-setup-account-done");
-                      PressNext(window);
-
-                      ASSERT_TRUE(WaitForExteriorPage(window));
-                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                      Shoot(L"getting-started-ready");
-                      PressFinish(window);
-                  });
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(WalkGettingStarted(L""));
     EXPECT_EQ(engine->GetSuspendCount(), 0);
     EXPECT_TRUE(engine->GetStatusView().IsShown());
 }
@@ -396,17 +408,9 @@ TEST_F(AssistantsTest, AtTheFirstStartTheImportedSettingsAreLoadedBeforeTheAssis
                       PressNext(window);
                       ASSERT_TRUE(WaitForPage(window, IDC_DYNDNS_LINK, std::chrono::seconds(20)));
                       identityAfterImport = CRegistry::ReadString(L"Identities", L"", L"");
+                      Shoot(L"getting-started-after-import");
                       PressNext(window);
-                      PressSetupConnection(window);
-                      ASSERT_TRUE(WaitForNextEnabled(window));
-                      PressNext(window);
-                      PressAccountAssistant(window);
-                      ASSERT_TRUE(WaitForPage(window, IDC_RUN_ACCOUNT_ASSISTANT));
-                      ASSERT_TRUE(WaitForNextEnabled(window));
-                      PressNext(window);
-                      ASSERT_TRUE(WaitForExteriorPage(window));
-                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                      PressFinish(window);
+                      WalkToFinish(uiThread, window, L"-import");
                   });
     DeleteFileW(file.c_str());
     EXPECT_TRUE(started);
@@ -423,46 +427,8 @@ TEST_F(AssistantsTest, GermanPagesFitTheirTexts)
     ASSERT_TRUE(german->IsLoaded());
     EXPECT_EQ(WalkAccountAssistant(true), CWizardSheet::kFinished);
 
-    CGetStartedWizardSheet sheet(*engine, {true, L""});
-    RunWhileModal([&] { sheet.DoModal(nullptr); },
-                  [&](DWORD) {
-                      const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
-                      ASSERT_TRUE(WaitForExteriorPage(window));
-                      EXPECT_EQ(WindowText(window), L"Assistent für die ersten Schritte");
-                      Shoot(L"getting-started-welcome-de");
-                      PressNext(window);
-                      HWND page = WaitForPage(window, IDC_CONFIG_IMPORT);
-                      ASSERT_TRUE(page);
-                      SetCheck(page, IDC_CONFIG_IMPORT, true);
-                      Shoot(L"getting-started-what-config-de");
-                      SetCheck(page, IDC_CONFIG_FRESH, true);
-                      PressNext(window);
-                      ASSERT_TRUE(WaitForPage(window, IDC_DYNDNS_LINK));
-                      Shoot(L"getting-started-get-dyndns-de");
-                      PressNext(window);
-                      page = WaitForPage(window, IDC_SETUP_CONNECTION);
-                      ASSERT_TRUE(page);
-                      WaitForWindow([&]() -> HWND {
-                          return ControlText(page, IDC_CONNECTION_STATE).empty() ? nullptr : page;
-                      });
-                      Shoot(L"getting-started-setup-connection-de");
-                      PressSetupConnection(window);
-                      ASSERT_TRUE(WaitForNextEnabled(window));
-                      PressNext(window);
-                      page = WaitForPage(window, IDC_RUN_ACCOUNT_ASSISTANT);
-                      ASSERT_TRUE(page);
-                      WaitForWindow([&]() -> HWND {
-                          return ControlText(page, IDC_ACCOUNT_STATE).empty() ? nullptr : page;
-                      });
-                      Shoot(L"getting-started-setup-account-de");
-                      PressAccountAssistant(window);
-                      ASSERT_TRUE(WaitForNextEnabled(window));
-                      Shoot(L"getting-started-setup-account-done-de");
-                      PressNext(window);
-                      ASSERT_TRUE(WaitForExteriorPage(window));
-                      Shoot(L"getting-started-ready-de");
-                      PressFinish(window);
-                  });
+    EXPECT_EQ(LoadResourceString(IDS_GETTING_STARTED), L"Assistent für die ersten Schritte");
+    EXPECT_TRUE(WalkGettingStarted(L"-de"));
 }
 
 }  // namespace

@@ -671,31 +671,16 @@ def wizard_header(size):
 def wizard_watermark(width, height):
     """The exterior pages' left picture: the product's blue, lighter at the
     top, with the mark and arrows that circle it."""
-    c = Canvas(width, height, scale=1)
-    for y in range(height):
-        t = y / (height - 1)
-        col = tuple(BLUE_LIGHT[i] + (BLUE_DARK[i] - BLUE_LIGHT[i]) * t for i in range(3))
-        for x in range(width):
-            c.px[y][x] = (col[0], col[1], col[2], 1.0)
+    c = blue_ground(width, height)
     mark = Canvas(width, width)
     globe(mark, 0.5, 0.5, 0.28, (WHITE, BLUE_LIGHT), WHITE, BLUE)
     round_arrows(mark, 0.5, 0.5, 0.38, 0.06, ORANGE, phase=-30, head=0.12)
-    top = int(height * 0.18)
-    for y in range(width):
-        for x in range(width):
-            r, g, b, a = mark.px[y][x]
-            if a > 0:
-                c.blend(x, top + y, (r, g, b), a)
+    paste(c, mark, 0, int(height * 0.18))
     # Faint circles below: addresses spreading out.
     for k in range(3):
-        ring_shape = ring(0.5, 1.55, 0.35 + k * 0.18, 0.018)
-        c2 = Canvas(width, height, scale=width)
-        draw(c2, ring_shape, WHITE, 0.35 - k * 0.08)
-        for y in range(height):
-            for x in range(width):
-                r, g, b, a = c2.px[y][x]
-                if a > 0:
-                    c.blend(x, y, (r, g, b), a)
+        circles = Canvas(width, height, scale=width)
+        draw(circles, ring(0.5, 1.55, 0.35 + k * 0.18, 0.018), WHITE, 0.35 - k * 0.08)
+        paste(c, circles, 0, 0)
     return [[tuple(int(round(v)) for v in c.rgba(x, y)[:3]) for x in range(width)] for y in range(height)]
 
 
@@ -757,14 +742,30 @@ def text_shape(text, w=0.16, gap=0.1):
     return (lambda u, v: any(t(u, v) for t in tests)), x - gap
 
 
-def banner(width, height):
+def blue_ground(width, height):
+    """A canvas filled in pixels with the product's blue, lighter at the
+    top and darker at the bottom."""
     c = Canvas(width, height, scale=1)
-    # A plain fill in pixels: darker at the bottom, where the name is.
     for y in range(height):
         t = y / (height - 1)
         col = tuple(BLUE_LIGHT[i] + (BLUE_DARK[i] - BLUE_LIGHT[i]) * t for i in range(3))
         for x in range(width):
             c.px[y][x] = (col[0], col[1], col[2], 1.0)
+    return c
+
+
+def paste(c, picture, left, top):
+    """Composites another canvas over c with its top left corner there."""
+    for y in range(picture.h):
+        for x in range(picture.w):
+            r, g, b, a = picture.px[y][x]
+            if a > 0:
+                c.blend(left + x, top + y, (r, g, b), a)
+
+
+def banner(width, height):
+    # Darker at the bottom, where the name is.
+    c = blue_ground(width, height)
     # The name reads bottom to top: text x runs up the banner.
     size = width * 0.78            # pixels per text unit (cap height)
     test, length = text_shape("Quorvex")
@@ -779,12 +780,7 @@ def banner(width, height):
     # The globe mark below the name.
     g = Canvas(width, width)
     globe(g, 0.5, 0.5, 0.36, (WHITE, BLUE_LIGHT), WHITE, BLUE)
-    top = height - width
-    for y in range(width):
-        for x in range(width):
-            r, gg, b, a = g.px[y][x]
-            if a > 0:
-                c.blend(x, top + y, (r, gg, b), a)
+    paste(c, g, 0, height - width)
     return c
 
 
