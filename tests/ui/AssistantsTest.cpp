@@ -92,7 +92,16 @@ class AssistantsTest : public UiEngineTest {
 protected:
     void SetUp() override
     {
+        MakeWiredEngine();
+        engine->LoadProfile();
+        engine->Resume();
+    }
+
+    // A new engine with the settable parts and the played windows.
+    void MakeWiredEngine()
+    {
         engine = MakeEngine();
+        engine->SetStartupEntry(CStartupEntry(m_registry.CompanyKey() + L"\\Run"));
         auto connectionSet = std::make_unique<SettableConnections>();
         connections = connectionSet.get();
         engine->SetConnections(std::move(connectionSet));
@@ -103,8 +112,6 @@ protected:
         itemWindows = windows.get();
         engine->SetItemWindows(std::move(windows));
         engine->SetSetupWindows(std::make_unique<PlayedSetupWindows>(*engine, *connections, *status));
-        engine->LoadProfile();
-        engine->Resume();
     }
 
     void TearDown() override
@@ -382,16 +389,7 @@ TEST_F(AssistantsTest, AtTheFirstStartTheImportedSettingsAreLoadedBeforeTheAssis
     ASSERT_EQ(engine->RunExport(file, IDS_WAIT_EXPORT), 0u);
     m_registry.Clear();
     engine.reset();
-
-    engine = MakeEngine();
-    engine->SetStartupEntry(CStartupEntry(m_registry.CompanyKey() + L"\\Run"));
-    auto connectionSet = std::make_unique<SettableConnections>();
-    connections = connectionSet.get();
-    engine->SetConnections(std::move(connectionSet));
-    auto statusView = std::make_unique<SettableStatus>();
-    status = statusView.get();
-    engine->SetStatusView(std::move(statusView));
-    engine->SetSetupWindows(std::make_unique<PlayedSetupWindows>(*engine, *connections, *status));
+    MakeWiredEngine();
 
     bool started = false;
     std::wstring identityAfterImport;
