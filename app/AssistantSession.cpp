@@ -61,8 +61,11 @@ bool CAssistantSession::SaveConfiguration()
 bool CAssistantSession::RunGettingStarted()
 {
     m_engine.Suspend();
-    if (!m_engine.GetSetupWindows().RunGettingStartedSheet())
+    if (!m_engine.GetSetupWindows().RunGettingStartedSheet()) {
+        // Asleep until the wake-up command: the tray icon says so.
+        m_engine.RefreshTrayIcon();
         return false;
+    }
     m_engine.Resume();
     m_engine.ShowStatusWindow(true);
     return true;

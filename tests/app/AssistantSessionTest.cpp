@@ -187,6 +187,8 @@ TEST_F(AssistantSessionTest, GettingStartedResumesAndShowsTheStatusOnlyWhenFinis
     // Asleep until the wake-up command.
     EXPECT_EQ(engine->GetSuspendCount(), 1);
     EXPECT_FALSE(engine->IsEnabled());
+    EXPECT_NE(engine->GetTrayIcon().GetTooltip().find(L"Disabled"), std::wstring::npos)
+        << testing::PrintToString(engine->GetTrayIcon().GetTooltip());
     EXPECT_FALSE(engine->GetStatusView().IsShown());
 }
 
