@@ -19,11 +19,13 @@
 #include "config/Servers.h"
 #include "tests/support/AssistantDriver.h"
 #include "tests/support/UiDriver.h"
+#include "tests/ui/FileDialogDriver.h"
 #include "tests/ui/GermanResources.h"
 #include "tests/ui/UiEngine.h"
 #include "ui/QxSetupWindows.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
+#include "util/UniqueHandle.h"
 
 using namespace ui_driver;
 using namespace assistant_driver;
@@ -316,13 +318,26 @@ TEST_F(AssistantsTest, CancellingGettingStartedAnswersFalseAndLeavesTheEngineAsl
     EXPECT_FALSE(engine->IsEnabled());
 }
 
-// The import needs an existing file: a blank or a missing name is refused
-// with the field emptied.
-TEST_F(AssistantsTest, ImportingRefusesAMissingSettingFile)
+// The import needs an existing configuration file: a blank or a missing
+// name is refused with the field emptied; a file chosen with "Browse..."
+// that is no configuration says why, and the assistant stays.
+TEST_F(AssistantsTest, ImportingRefusesMissingAndUnreadableSettingFiles)
 {
+    const std::wstring notConfiguration = [] {
+        wchar_t folder[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, folder);
+        return std::wstring(folder) + L"qx-not-settings-" + std::to_wstring(GetCurrentProcessId()) + L".qcf";
+    }();
+    {
+        const UniqueFile file(CreateFileW(notConfiguration.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        WriteFile(file.get(), "just text\r\n", 11, &written, nullptr);
+    }
     CGetStartedWizardSheet sheet(*engine, {true, L""});
     std::vector<std::wstring> refusals;
     std::vector<std::wstring> fieldsAfter;
+    std::wstring filter;
+    std::wstring browsed;
     RunWhileModal([&] { sheet.DoModal(nullptr); },
                   [&](DWORD uiThread) {
                       const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
@@ -331,11 +346,7 @@ TEST_F(AssistantsTest, ImportingRefusesAMissingSettingFile)
                       const HWND page = WaitForPage(window, IDC_CONFIG_IMPORT);
                       ASSERT_TRUE(page);
                       SetCheck(page, IDC_CONFIG_IMPORT, true);
-                      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_CONFIG_FILE)));
-                      for (const wchar_t* name : {L"", L"C:\\no\\such\\settings.qcf"}) {
-                          SetControlText(page, IDC_CONFIG_FILE, name);
-                          if (*name)
-                              Shoot(L"getting-started-import");
+                      const auto next = [&] {
                           PressNext(window);
                           HWND box = nullptr;
                           refusals.push_back(WaitForMessageBoxText(uiThread, &box));
@@ -343,12 +354,39 @@ TEST_F(AssistantsTest, ImportingRefusesAMissingSettingFile)
                           std::this_thread::sleep_for(std::chrono::milliseconds(200));
                           fieldsAfter.push_back(ControlText(page, IDC_CONFIG_FILE));
                           EXPECT_EQ(CurrentPage(window), page);
+                      };
+                      for (const wchar_t* name : {L"", L"C:\\no\\such\\settings.qcf"}) {
+                          SetControlText(page, IDC_CONFIG_FILE, name);
+                          if (*name)
+                              Shoot(L"getting-started-import");
+                          next();
                       }
+
+                      PostClick(page, IDC_CONFIG_BROWSE);
+                      const HWND dialog = WaitForWindow([&]() -> HWND {
+                          const HWND found = FindThreadWindow(uiThread, L"#32770", window);
+                          return found && file_dialog_driver::IsFileDialog(found) ? found : nullptr;
+                      });
+                      ASSERT_TRUE(dialog);
+                      filter = file_dialog_driver::CurrentFilter(dialog);
+                      file_dialog_driver::Answer(dialog, notConfiguration);
+                      WaitForWindow([&]() -> HWND {
+                          return ControlText(page, IDC_CONFIG_FILE).empty() ? nullptr : page;
+                      });
+                      browsed = ControlText(page, IDC_CONFIG_FILE);
+                      next();
                       PressCancel(window);
                   });
+    DeleteFileW(notConfiguration.c_str());
     const std::wstring blank = LoadResourceString(IDS_FILE_NAME_BLANK);
-    EXPECT_EQ(refusals, (std::vector<std::wstring>{blank, blank}));
-    EXPECT_EQ(fieldsAfter, (std::vector<std::wstring>{L"", L""}));
+    EXPECT_EQ(filter, L"Quorvex Configuration File (*.qcf)");
+    EXPECT_EQ(browsed, notConfiguration);
+    ASSERT_EQ(refusals.size(), 3u);
+    EXPECT_EQ(refusals[0], blank);
+    EXPECT_EQ(refusals[1], blank);
+    EXPECT_EQ(refusals[2], LoadResourceString(IDS_IMPORT_BAD_FILE));
+    // Only a missing file empties the field.
+    EXPECT_EQ(fieldsAfter, (std::vector<std::wstring>{L"", L"", notConfiguration}));
 }
 
 // A user who is not an administrator cannot choose the import; a
