@@ -227,7 +227,10 @@ protected:
         GetGUIThreadInfo(uiThread, &focus);
         EXPECT_EQ(focus.hwndFocus, GetDlgItem(page, actionId));
         Shoot(shot);
-        PostClick(page, actionId);
+        if (actionId == IDC_SETUP_CONNECTION)
+            PressSetupConnection(window);
+        else
+            PressAccountAssistant(window);
         ASSERT_TRUE(WaitForNextEnabled(window));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), kNextButton);
         Shoot(shot + L"-done");
