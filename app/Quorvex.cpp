@@ -274,14 +274,27 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
 
     LoadProfile();
 
-    if (GetCurrentDataItems().empty() || m_connections->GetCount() == 0)
-        QxLog().WriteId(Severity::Information, IDS_LOG_NOT_CONFIGURED);
+    // From here on an import (the Getting Started assistant's) reloads the
+    // identities itself.
+    m_started = true;
+    // First start: nothing configured, neither an item to update nor a
+    // connection to watch. The Getting Started assistant sets up both (it
+    // cannot be finished without them); cancelling it ends the start.
+    // Finishing it has already resumed the engine.
+    if (GetCurrentDataItems().empty() && m_connections->GetCount() == 0) {
+        if (!RunGettingStarted())
+            return false;
+    }
 
     RefreshStatus(false);
-    m_started = true;
     if (m_options.enabled) {
-        Resume();
+        if (!m_enabled)
+            Resume();
         m_connections->DetectAll();
+    } else if (m_enabled) {
+        // Asleep (see below), after the assistant ran the engine again.
+        Suspend();
+        RefreshTrayIcon();
     } else {
         // Asleep: the wake-up command is what brings the count back to 0,
         // so that a configuration sheet's Suspend/Resume pair keeps it asleep.

@@ -1,7 +1,11 @@
 #pragma once
-// The Account Assistant: chooses a server list and runs its assistant.
+// The Account Assistant: chooses a server list and runs its assistant,
+// as often as the user wants another account.
 
+#include "ui/WizardDonePage.h"
+#include "ui/WizardServerTypePage.h"
 #include "ui/WizardSheet.h"
+#include "ui/WizardWelcomePage.h"
 
 class CQuorvex;
 
@@ -10,5 +14,7 @@ public:
     explicit CAccountWizardSheet(CQuorvex& engine);
 
 private:
-    CQuorvex& m_engine;
+    CWizardWelcomePage m_welcome;
+    CWizardServerTypePage m_serverType;
+    CWizardDonePage m_done;
 };

@@ -59,9 +59,17 @@ void CWizardSheet::DescribeSheet(PROPSHEETHEADERW& header)
 {
     header.dwFlags |= PSH_WIZARD97 | PSH_HEADER;
     header.dwFlags &= ~static_cast<DWORD>(PSH_NOAPPLYNOW);
-    header.pszbmHeader = MAKEINTRESOURCEW(IDB_WIZARD_HEADER);
-    if (!FindResourceW(header.hInstance, MAKEINTRESOURCEW(IDB_WIZARD_HEADER), MAKEINTRESOURCEW(2)))
-        header.hInstance = GetModuleHandleW(nullptr);
+    // The header picture is handed over loaded: not every system loads it
+    // from the resource name itself.
+    m_header.reset(LoadPicture(IDB_WIZARD_HEADER, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (m_header) {
+        header.dwFlags |= PSH_USEHBMHEADER;
+        header.hbmHeader = static_cast<HBITMAP>(m_header.get());
+    } else {
+        header.pszbmHeader = MAKEINTRESOURCEW(IDB_WIZARD_HEADER);
+        if (!FindResourceW(header.hInstance, MAKEINTRESOURCEW(IDB_WIZARD_HEADER), MAKEINTRESOURCEW(2)))
+            header.hInstance = GetModuleHandleW(nullptr);
+    }
     m_watermark.reset(LoadPicture(IDB_WIZARD_WATERMARK, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 

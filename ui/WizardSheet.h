@@ -46,6 +46,7 @@ private:
     UniqueGdiObject m_boldFont;
     UniqueGdiObject m_titleFont;
     UniqueGdiObject m_watermark;
+    UniqueGdiObject m_header;
     bool m_finished = false;
     bool m_ended = false;
     INT_PTR m_endResult = 0;

@@ -39,6 +39,12 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
         SetNumber(L"Options", L"Startup", 0);
         SetNumber(L"Options\\Log", L"Enabled", 1);
+        // A watched adapter: with nothing configured at all, the program
+        // would open its Getting Started assistant first.
+        SetNumber(L"Connections\\1", L"Type", 2);
+        SetNumber(L"Connections\\1", L"CheckIpChange", 0);
+        const std::wstring connectionKey = std::wstring(kProgramKey) + L"\\Connections\\1";
+        RegSetKeyValueW(HKEY_CURRENT_USER, connectionKey.c_str(), L"Name", REG_SZ, L"lan", 4 * sizeof(wchar_t));
         const std::wstring logKey = std::wstring(kProgramKey) + L"\\Options\\Log";
         RegSetKeyValueW(HKEY_CURRENT_USER, logKey.c_str(), L"FileName", REG_SZ, m_log.c_str(),
                         static_cast<DWORD>((m_log.size() + 1) * sizeof(wchar_t)));

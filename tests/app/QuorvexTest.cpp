@@ -84,6 +84,13 @@ private:
     Journal& m_journal;
 };
 
+// The user finishes the Getting Started assistant that an engine started
+// with nothing configured runs.
+class FinishingSetupWindows : public CSetupWindows {
+public:
+    bool RunGettingStartedSheet() override { return true; }
+};
+
 // An engine with recording parts, a registry company and a startup key of
 // this process's own, and a log file in a temporary folder.
 class EngineTest : public testing::Test {
@@ -118,6 +125,7 @@ protected:
         this->tray = tray.get();
         engine->SetTrayIcon(std::move(tray));
         engine->SetStatusView(std::make_unique<RecordingStatus>(journal));
+        engine->SetSetupWindows(std::make_unique<FinishingSetupWindows>());
         engine->SetStartupEntry(CStartupEntry(m_runKey));
         EXPECT_TRUE(engine->Initialize());
         return engine;
@@ -369,13 +377,10 @@ TEST_F(EngineTest, ExitStopsEverythingInOrderAndLogsTheShutdown)
 
     const std::wstring log = ReadLog();
     const size_t starting = log.find(L"is starting up...");
-    const size_t nothing = log.find(L"Nothing is configured yet");
     const size_t shutting = log.find(L"Quorvex is shutting down...");
     ASSERT_NE(starting, std::wstring::npos) << testing::PrintToString(log);
-    ASSERT_NE(nothing, std::wstring::npos);
     ASSERT_NE(shutting, std::wstring::npos);
-    EXPECT_LT(starting, nothing);
-    EXPECT_LT(nothing, shutting);
+    EXPECT_LT(starting, shutting);
 
     journal.clear();
     engine->Exit();   // a second request changes nothing

@@ -50,6 +50,7 @@ const StripCase kStrips[] = {
     {"ToolbarDisabled", IDB_TOOLBAR_DISABLED, 16, 16, 4},
     {"Tabs", IDB_STATUS_TABS, 16, 16, 3},
     {"Identities", IDB_IDENTITIES, 16, 16, 1},
+    {"ServiceTree", IDB_SERVICE_TREE, 16, 16, 10},
 };
 
 class StripTest : public testing::TestWithParam<StripCase> {};
@@ -95,6 +96,26 @@ TEST(ArtTest, BannerIsAnUprightStrip)
     ASSERT_NE(GetObjectW(bitmap.get(), sizeof info, &info), 0);
     EXPECT_EQ(info.bmBitsPixel, 24);
     EXPECT_GT(info.bmHeight, 4 * info.bmWidth);
+}
+
+// The assistants' header picture and watermark at their Wizard 97 sizes,
+// as the wizard frame loads them.
+TEST(ArtTest, AssistantPicturesHaveTheWizardSizes)
+{
+    const struct {
+        UINT id;
+        LONG width, height;
+    } pictures[] = {{IDB_WIZARD_HEADER, 49, 49}, {IDB_WIZARD_WATERMARK, 164, 314}};
+    for (const auto& picture : pictures) {
+        UniqueGdiObject bitmap(
+            LoadImageW(Module(), MAKEINTRESOURCEW(picture.id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_TRUE(bitmap) << picture.id;
+        BITMAP info{};
+        ASSERT_NE(GetObjectW(bitmap.get(), sizeof info, &info), 0);
+        EXPECT_EQ(info.bmBitsPixel, 24) << picture.id;
+        EXPECT_EQ(info.bmWidth, picture.width) << picture.id;
+        EXPECT_EQ(info.bmHeight, picture.height) << picture.id;
+    }
 }
 
 #pragma pack(push, 2)

@@ -47,9 +47,17 @@ protected:
         fs::remove_all(m_folder, ignored);
     }
 
+    // The user finishes the Getting Started assistant that an engine
+    // started with nothing configured runs.
+    class FinishingSetupWindows : public CSetupWindows {
+    public:
+        bool RunGettingStartedSheet() override { return true; }
+    };
+
     std::unique_ptr<CQuorvex> MakeEngine()
     {
         auto engine = std::make_unique<CQuorvex>();
+        engine->SetSetupWindows(std::make_unique<FinishingSetupWindows>());
         engine->SetStartupEntry(CStartupEntry(m_registry.CompanyKey() + L"\\Run"));
         EXPECT_TRUE(engine->Initialize());
         return engine;

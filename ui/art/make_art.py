@@ -571,6 +571,119 @@ def id_add(c):
 IDENTITY_IMAGES = [id_person, id_current, id_global, id_add]
 
 
+# ---------------------------------------------------------------- setup tree
+
+def tree_identity(c):
+    person(c, 0.5, 0.5, 0.9)
+
+
+def tree_list(c):
+    # A server: two stacked units with their lights.
+    for top in (0.12, 0.52):
+        draw(c, rect(0.14, top, 0.86, top + 0.36, 0.06), vertical_gradient(GREY_LIGHT, GREY, top, top + 0.36))
+        draw(c, rect(0.14, top, 0.86, top + 0.36, 0.06), GREY_DARK, 0.25)
+        draw(c, circle(0.28, top + 0.18, 0.06), GREEN)
+        draw(c, line(0.44, top + 0.18, 0.76, top + 0.18, 0.06), GREY_DARK)
+
+
+def tree_account(c):
+    # A key.
+    draw(c, minus(circle(0.32, 0.5, 0.22), circle(0.26, 0.5, 0.07)), vertical_gradient(YELLOW, YELLOW_DARK, 0.28, 0.72))
+    draw(c, line(0.5, 0.5, 0.92, 0.5, 0.12), YELLOW_DARK)
+    draw(c, line(0.78, 0.5, 0.78, 0.68, 0.1), YELLOW_DARK)
+    draw(c, line(0.9, 0.5, 0.9, 0.64, 0.1), YELLOW_DARK)
+
+
+def tree_host(c):
+    # A computer screen with the globe on it.
+    draw(c, rect(0.08, 0.1, 0.92, 0.72, 0.06), GREY_DARK)
+    draw(c, rect(0.14, 0.16, 0.86, 0.66), (215, 235, 250))
+    globe(c, 0.5, 0.41, 0.22)
+    draw(c, rect(0.4, 0.72, 0.6, 0.82), GREY)
+    draw(c, rect(0.24, 0.82, 0.76, 0.9, 0.03), GREY_DARK)
+
+
+def tree_email(c):
+    draw(c, rect(0.08, 0.22, 0.92, 0.78, 0.05), GREY_DARK)
+    draw(c, rect(0.12, 0.26, 0.88, 0.74), PAPER)
+    draw(c, polyline([(0.12, 0.28), (0.5, 0.56), (0.88, 0.28)], 0.07), BLUE)
+
+
+def tree_entry(c):
+    # A directory card: a person beside the lines of its attributes.
+    draw(c, rect(0.06, 0.18, 0.94, 0.82, 0.06), GREY_DARK)
+    draw(c, rect(0.1, 0.22, 0.9, 0.78), PAPER)
+    person(c, 0.3, 0.5, 0.42, GREEN, GREEN_DARK)
+    for k in range(3):
+        draw(c, line(0.52, 0.36 + k * 0.14, 0.82, 0.36 + k * 0.14, 0.06), BLUE_LIGHT)
+
+
+def tree_file(c):
+    document(c, 0.16, 0.08, 0.7, 0.92)
+    draw(c, circle(0.7, 0.68, 0.24), vertical_gradient(GREEN, GREEN_DARK, 0.44, 0.92))
+    draw(c, line(0.7, 0.82, 0.7, 0.58, 0.09), WHITE)
+    draw(c, arrow_head(0.7, 0.52, -90, 0.2), WHITE)
+
+
+def tree_zone(c):
+    # Three name servers joined: the zone's records.
+    nodes = [(0.5, 0.2), (0.2, 0.78), (0.8, 0.78)]
+    for (x0, y0), (x1, y1) in ((nodes[0], nodes[1]), (nodes[0], nodes[2]), (nodes[1], nodes[2])):
+        draw(c, line(x0, y0, x1, y1, 0.07), GREY_DARK)
+    for x, y in nodes:
+        draw(c, circle(x, y, 0.17), vertical_gradient(BLUE_LIGHT, BLUE_DARK, y - 0.17, y + 0.17))
+
+
+def tree_excluded(c):
+    # Overlay: a small red cross in the lower-left corner.
+    for color, w in ((WHITE, 0.2), (RED, 0.12)):
+        draw(c, line(0.08, 0.56, 0.44, 0.92, w), color)
+        draw(c, line(0.44, 0.56, 0.08, 0.92, w), color)
+
+
+SERVICE_TREE_IMAGES = [
+    tree_identity,   # 0 identity, the root
+    tree_list,       # 1 server list, service
+    tree_account,    # 2 account
+    tree_host,       # 3 dynamic DNS host
+    img_dialup,      # 4 a dial-up connection
+    tree_email,      # 5 e-mail address
+    tree_entry,      # 6 directory entry
+    tree_file,       # 7 FTP file
+    tree_zone,       # 8 DNS zone
+    tree_excluded,   # 9 overlay "excluded"
+]
+
+
+# ---------------------------------------------------------------- assistants
+
+def wizard_header(size):
+    """The interior pages' header picture: the program's mark on the
+    header's white."""
+    c = render(icon_program, size)
+
+    def over_white(r, g, b, a):
+        k = a / 255.0
+        return tuple(int(round(v * k + 255 * (1 - k))) for v in (r, g, b))
+    return [[over_white(*c.rgba(x, y)) for x in range(size)] for y in range(size)]
+
+
+def wizard_watermark(width, height):
+    """The exterior pages' left picture: the product's blue, lighter at the
+    top, with the mark and arrows that circle it."""
+    c = blue_ground(width, height)
+    mark = Canvas(width, width)
+    globe(mark, 0.5, 0.5, 0.28, (WHITE, BLUE_LIGHT), WHITE, BLUE)
+    round_arrows(mark, 0.5, 0.5, 0.38, 0.06, ORANGE, phase=-30, head=0.12)
+    paste(c, mark, 0, int(height * 0.18))
+    # Faint circles below: addresses spreading out.
+    for k in range(3):
+        circles = Canvas(width, height, scale=width)
+        draw(circles, ring(0.5, 1.55, 0.35 + k * 0.18, 0.018), WHITE, 0.35 - k * 0.08)
+        paste(c, circles, 0, 0)
+    return [[tuple(int(round(v)) for v in c.rgba(x, y)[:3]) for x in range(width)] for y in range(height)]
+
+
 # ---------------------------------------------------------------- icons
 
 def icon_program(c):
@@ -629,14 +742,30 @@ def text_shape(text, w=0.16, gap=0.1):
     return (lambda u, v: any(t(u, v) for t in tests)), x - gap
 
 
-def banner(width, height):
+def blue_ground(width, height):
+    """A canvas filled in pixels with the product's blue, lighter at the
+    top and darker at the bottom."""
     c = Canvas(width, height, scale=1)
-    # A plain fill in pixels: darker at the bottom, where the name is.
     for y in range(height):
         t = y / (height - 1)
         col = tuple(BLUE_LIGHT[i] + (BLUE_DARK[i] - BLUE_LIGHT[i]) * t for i in range(3))
         for x in range(width):
             c.px[y][x] = (col[0], col[1], col[2], 1.0)
+    return c
+
+
+def paste(c, picture, left, top):
+    """Composites another canvas over c with its top left corner there."""
+    for y in range(picture.h):
+        for x in range(picture.w):
+            r, g, b, a = picture.px[y][x]
+            if a > 0:
+                c.blend(left + x, top + y, (r, g, b), a)
+
+
+def banner(width, height):
+    # Darker at the bottom, where the name is.
+    c = blue_ground(width, height)
     # The name reads bottom to top: text x runs up the banner.
     size = width * 0.78            # pixels per text unit (cap height)
     test, length = text_shape("Quorvex")
@@ -651,12 +780,7 @@ def banner(width, height):
     # The globe mark below the name.
     g = Canvas(width, width)
     globe(g, 0.5, 0.5, 0.36, (WHITE, BLUE_LIGHT), WHITE, BLUE)
-    top = height - width
-    for y in range(width):
-        for x in range(width):
-            r, gg, b, a = g.px[y][x]
-            if a > 0:
-                c.blend(x, top + y, (r, gg, b), a)
+    paste(c, g, 0, height - width)
     return c
 
 
@@ -892,6 +1016,10 @@ def main():
     bmp("Tabs.bmp", width, rows)
     width, rows = strip_pixels([render(p, 16) for p in IDENTITY_IMAGES], 16, 16)
     bmp("Identities.bmp", width, rows)
+    width, rows = strip_pixels([render(p, 16) for p in SERVICE_TREE_IMAGES], 16, 16)
+    bmp("ServiceTree.bmp", width, rows)
+    bmp("WizardHeader.bmp", 49, wizard_header(49))
+    bmp("WizardWatermark.bmp", 164, wizard_watermark(164, 314))
 
     face = (240, 240, 240)   # the dialog colour behind a transparent animation
     updating = animation_frames(updating_frame, 32, 12, face)
