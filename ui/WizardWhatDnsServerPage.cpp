@@ -14,7 +14,7 @@ CWizardWhatDnsServerPage::CWizardWhatDnsServerPage(CDnsWizardSheet& sheet)
 bool CWizardWhatDnsServerPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    const HWND accounts = Item(IDC_WHAT_ACCOUNT);
+    const HWND accounts = Item(IDC_DNS_WHAT_ACCOUNT);
     for (const auto& child : m_sheet.GetList().GetChildren()) {
         const int index = static_cast<int>(
             SendMessageW(accounts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(child->GetName().c_str())));
@@ -66,7 +66,7 @@ int CWizardWhatDnsServerPage::OnWizardBack()
 int CWizardWhatDnsServerPage::OnWizardNext()
 {
     const bool newServer = NewServerChosen();
-    const HWND accounts = Item(IDC_WHAT_ACCOUNT);
+    const HWND accounts = Item(IDC_DNS_WHAT_ACCOUNT);
     if (const std::optional<unsigned> refusal =
             dns_rules::CheckWhat(newServer, static_cast<size_t>(SendMessageW(accounts, CB_GETCOUNT, 0, 0)))) {
         Refuse(IDC_WHAT_NEW_SERVER, *refusal);

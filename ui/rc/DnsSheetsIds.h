@@ -8,7 +8,6 @@
 #define IDS_DNS_SERVER_PROPERTIES   231   // "DNS Server Properties"
 #define IDS_LDAP_SERVER_PROPERTIES  280   // "LDAP Server Properties"
 #define IDS_FTP_SERVER_PROPERTIES   336   // "FTP Server Properties"
-#define IDS_CREATE_ACCOUNT_FIRST    338   // "Please create an account first."
 #define IDS_ZONE_NAME_BLANK         363
 #define IDS_HOST_NAMES_BLANK        364
 #define IDS_DNS_ACCOUNT_PROPERTIES  365   // "DNS Account Properties"
@@ -29,7 +28,6 @@
 #define IDS_INFO_COUNT_COLUMN       27504 // "Accounts"
 #define IDS_SERVER_PORT_RANGE       27505
 #define IDS_TTL_INVALID             27506
-#define IDS_NO_MESSAGE              27507 // "No message available."
 #define IDS_SUMMARY_SERVER          27508 // "DNS server: %s (%s)" on the confirmation page
 #define IDS_SUMMARY_ZONE            27509 // "Zone: %s (%s)"
 
@@ -87,5 +85,5 @@
 // The assistant's what and confirmation pages.
 #define IDC_WHAT_NEW_SERVER         27545
 #define IDC_WHAT_NEW_ZONE           27546
-#define IDC_WHAT_ACCOUNT            27547
+#define IDC_DNS_WHAT_ACCOUNT            27547
 #define IDC_CREATE_SUMMARY          27548
