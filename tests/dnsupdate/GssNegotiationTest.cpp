@@ -14,6 +14,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/dnsupdate/ZoneFixture.h"
 #include "util/Utf.h"
+#include "tests/support/Winsock.h"
 
 #include <atomic>
 #include <mutex>
@@ -214,15 +215,6 @@ private:
         while (Serve(client)) {
         }
     }};
-};
-
-struct Winsock {
-    Winsock()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~Winsock() { WSACleanup(); }
 };
 
 CDnsUpdate::Providers Scripted(PackageScript& script)

@@ -5,17 +5,9 @@
 #include "dnsupdate/DnsUpdate.h"
 #include "dnsupdate/SspiSession.h"
 #include "tests/dnsupdate/DnsPeers.h"
+#include "tests/support/Winsock.h"
 
 namespace {
-
-struct Winsock {
-    Winsock()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~Winsock() { WSACleanup(); }
-};
 
 class GssPeer : public DnsPeerFixture {
 protected:

@@ -6,21 +6,13 @@
 #include "config/Registry.h"
 #include "tests/dnsupdate/DnsPeers.h"
 #include "tests/dnsupdate/ZoneFixture.h"
+#include "tests/support/Winsock.h"
 
 #include <fstream>
 
 using namespace item_rules;
 
 namespace {
-
-struct Winsock {
-    Winsock()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~Winsock() { WSACleanup(); }
-};
 
 std::string Join(const std::vector<std::string>& names)
 {

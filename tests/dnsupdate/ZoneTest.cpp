@@ -8,6 +8,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/dnsupdate/ZoneFixture.h"
 #include "util/Utf.h"
+#include "tests/support/Winsock.h"
 
 #include <atomic>
 #include <thread>
@@ -76,15 +77,6 @@ private:
     std::atomic<int> m_requests{0};
     // Last: its thread serves with the members above.
     CLoopbackServer m_server{[this](SOCKET client) { Serve(client); }};
-};
-
-struct Winsock {
-    Winsock()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~Winsock() { WSACleanup(); }
 };
 
 class Zone : public ZoneFixture {

@@ -10,19 +10,11 @@
 #include "tests/support/UiDriver.h"
 #include "ui/DnsWizardSheet.h"
 #include "ui/UiResources.h"
+#include "tests/support/Winsock.h"
 
 using namespace ui_driver;
 
 namespace {
-
-struct Winsock {
-    Winsock()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~Winsock() { WSACleanup(); }
-};
 
 class DnsAssistantPeer : public ZoneFixture {
 protected:
