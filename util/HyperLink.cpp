@@ -1,5 +1,8 @@
 #include "util/HyperLink.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "util/Module.h"
 
 #include <commctrl.h>
@@ -113,7 +116,30 @@ std::wstring CHyperLink::NormalizeUrl(std::wstring_view url)
 
 COLORREF CHyperLink::GetLinkColor()
 {
-    return ::GetSysColor(COLOR_HOTLIGHT);
+    return ReadableLinkColor(::GetSysColor(COLOR_HOTLIGHT), ::GetSysColor(COLOR_BTNFACE));
+}
+
+namespace {
+
+// Relative luminance of a colour (sRGB, 0 to 1).
+double Luminance(COLORREF color)
+{
+    auto channel = [](BYTE value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(color)) + 0.7152 * channel(GetGValue(color)) +
+           0.0722 * channel(GetBValue(color));
+}
+
+}  // namespace
+
+COLORREF CHyperLink::ReadableLinkColor(COLORREF system, COLORREF background)
+{
+    // Contrast of at least 3:1, as large text needs to be legible.
+    const double a = Luminance(system) + 0.05;
+    const double b = Luminance(background) + 0.05;
+    return std::max(a, b) / std::min(a, b) >= 3.0 ? system : kFallbackLinkColor;
 }
 
 HCURSOR CHyperLink::GetLinkCursor()

@@ -45,6 +45,11 @@ public:
 
     // The link colour: the system's hot-track colour.
     static COLORREF GetLinkColor();
+    // The system's link colour when it stands out from the dialog's
+    // background; some colour schemes (Wine's default among them) make it
+    // nearly the background's grey, and the link then takes the usual blue.
+    static COLORREF ReadableLinkColor(COLORREF system, COLORREF background);
+    static constexpr COLORREF kFallbackLinkColor = RGB(0, 102, 204);
 
     // The hand cursor of mshtml.dll (the system's hand when it is missing).
     static HCURSOR GetLinkCursor();

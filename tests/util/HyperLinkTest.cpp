@@ -155,6 +155,17 @@ TEST_F(HyperLinkTest, TakesTheMouseAndShowsTheHand)
     EXPECT_EQ(::GetCursor(), CHyperLink::GetLinkCursor());
 }
 
+TEST(ReadableLinkColor, KeepsASystemColourThatStandsOutAndReplacesOneThatDoesNot)
+{
+    const COLORREF face = RGB(240, 240, 240);
+    EXPECT_EQ(CHyperLink::ReadableLinkColor(RGB(0, 102, 204), face), RGB(0, 102, 204));
+    EXPECT_EQ(CHyperLink::ReadableLinkColor(RGB(0, 0, 128), face), RGB(0, 0, 128));
+    // Wine's default scheme: a light grey on a light grey.
+    EXPECT_EQ(CHyperLink::ReadableLinkColor(RGB(224, 224, 224), RGB(245, 245, 245)), CHyperLink::kFallbackLinkColor);
+    // A dark scheme keeps its light link colour.
+    EXPECT_EQ(CHyperLink::ReadableLinkColor(RGB(120, 180, 255), RGB(32, 32, 32)), RGB(120, 180, 255));
+}
+
 TEST_F(HyperLinkTest, DrawsInTheColourOfItsState)
 {
     ASSERT_NE(CHyperLink::GetLinkColor(), CHyperLink::kVisitedColor);
