@@ -285,6 +285,13 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
         if (!RunGettingStarted())
             return false;
     }
+    // Items to update but no connection to watch: they could never be
+    // updated, so the user chooses a connection now or the start ends.
+    if (!GetCurrentDataItems().empty() && m_connections->GetCount() == 0) {
+        SetupConnections();
+        if (m_connections->GetCount() == 0)
+            return false;
+    }
 
     RefreshStatus(false);
     if (m_options.enabled) {

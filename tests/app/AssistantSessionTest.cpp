@@ -34,8 +34,10 @@ class ScriptedWindows : public CSetupWindows {
 public:
     std::function<int()> accountAssistant = [] { return kCancelled; };
     std::function<bool()> gettingStarted = [] { return false; };
+    std::function<bool()> connectionSheet = [] { return false; };
     int accountRuns = 0;
     int gettingStartedRuns = 0;
+    int connectionSheetRuns = 0;
 
     int RunAccountAssistantSheet() override
     {
@@ -47,12 +49,18 @@ public:
         ++gettingStartedRuns;
         return gettingStarted();
     }
+    bool RunConnectionSheet() override
+    {
+        ++connectionSheetRuns;
+        return connectionSheet();
+    }
 };
 
 class CountedConnections : public CConnectionSet {
 public:
     explicit CountedConnections(std::size_t count) : m_count(count) {}
     std::size_t GetCount() const override { return m_count; }
+    void SetCount(std::size_t count) { m_count = count; }
 
 private:
     std::size_t m_count;
@@ -65,10 +73,14 @@ protected:
     int updateAllPosts = 0;
     ScriptedWindows* windows = nullptr;
 
+    CountedConnections* counted = nullptr;
+
     std::unique_ptr<CQuorvex> MakeEngine(std::size_t connections = 0)
     {
         auto engine = std::make_unique<CQuorvex>();
-        engine->SetConnections(std::make_unique<CountedConnections>(connections));
+        auto set = std::make_unique<CountedConnections>(connections);
+        counted = set.get();
+        engine->SetConnections(std::move(set));
         auto scripted = std::make_unique<ScriptedWindows>();
         windows = scripted.get();
         engine->SetSetupWindows(std::move(scripted));
@@ -213,6 +225,28 @@ TEST_F(AssistantSessionTest, TheFirstStartRunsGettingStartedAndEndsWhenItIsCance
         auto engine = MakeEngine(1);
         ASSERT_TRUE(engine->Start(nullptr, L""));
         EXPECT_EQ(windows->gettingStartedRuns, 0);
+        EXPECT_TRUE(engine->IsEnabled());
+    }
+}
+
+TEST_F(AssistantSessionTest, ItemsWithoutAConnectionOpenTheConnectionSheetAndStartOnlyOnceOneIsChosen)
+{
+    CRegistry::WriteString(L"Identities", L"", L"Home");
+    CRegistry::WriteString(L"Identities\\Home\\DNS Servers\\ns1.example.net\\example.net", L"Connectoid", L"");
+    {
+        auto engine = MakeEngine();
+        EXPECT_FALSE(engine->Start(nullptr, L""));
+        EXPECT_EQ(windows->gettingStartedRuns, 0);
+        EXPECT_EQ(windows->connectionSheetRuns, 1);
+    }
+    {
+        auto engine = MakeEngine();
+        windows->connectionSheet = [this] {
+            counted->SetCount(1);
+            return true;
+        };
+        ASSERT_TRUE(engine->Start(nullptr, L""));
+        EXPECT_EQ(windows->connectionSheetRuns, 1);
         EXPECT_TRUE(engine->IsEnabled());
     }
 }
