@@ -281,7 +281,9 @@ TEST_F(HostUpdate, NameLookUpRunsOnTheWorkerAndSparesUnneededRequests)
                                       L"[Domains]\n*owndomain=dynamic\n"),
                            L"");
     ASSERT_NE(made, nullptr);
-    made->SetDomain(L"localhost");  // a name that resolves here, to 127.0.0.1
+    // The whole name in the own domain: one that resolves here, to 127.0.0.1.
+    made->SetHostName(L"");
+    made->SetDomain(L"localhost");
     made->NormalizeDomain();
     ASSERT_EQ(made->GetDisplayName(), L"localhost");
     ASSERT_TRUE(tree.profile->SaveIdentities());
