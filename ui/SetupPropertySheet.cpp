@@ -16,7 +16,7 @@ CSetupPropertySheet::CSetupPropertySheet(CQuorvex& engine, SetupSettings& settin
 {
     SetContextHelp(true);
     if (CIdentity* identity = engine.GetCurrentIdentity()) {
-        m_services = std::make_unique<CSetupServicePage>(*identity, settings);
+        m_services = std::make_unique<CSetupServicePage>(*identity, settings, &engine.GetWaitRunner());
         AddPage(*m_services);
     }
     if (auto* connections = dynamic_cast<CConnections*>(&engine.GetConnections())) {

@@ -6,6 +6,8 @@
 #include "config/Identity.h"
 #include "config/Root.h"
 #include "config/Servers.h"
+#include "ddns/DdnsServices.h"
+#include "ui/ServiceLoading.h"
 #include "ui/UiResources.h"
 #include "util/MessageBoxes.h"
 
@@ -16,8 +18,8 @@ constexpr UINT kMsgBuildTree = WM_APP + 1;
 
 }  // namespace
 
-CSetupServicePage::CSetupServicePage(CIdentity& identity, SetupSettings& settings)
-    : CSetupPage(IDD_SETUP_SERVICES), m_identity(identity), m_settings(settings)
+CSetupServicePage::CSetupServicePage(CIdentity& identity, SetupSettings& settings, CWaitRunner* wait)
+    : CSetupPage(IDD_SETUP_SERVICES), m_identity(identity), m_settings(settings), m_wait(wait)
 {
 }
 
@@ -52,6 +54,10 @@ void CSetupServicePage::BuildTree()
         }
     }
     const bool hide = IsDlgButtonChecked(GetHwnd(), IDC_SETUP_HIDE_UNUSED) == BST_CHECKED;
+    // Every service is offered: the plug-ins not made into services yet are
+    // read first, behind the wait dialog.
+    if (auto* services = dynamic_cast<CDdnsServices*>(m_identity.GetList(CDdnsServices::kType)); services && !hide)
+        LoadEveryService(*services, m_wait, GetSheetHwnd());
     SendMessageW(m_tree.GetHwnd(), WM_SETREDRAW, FALSE, 0);
     m_root->InsertTreeBranch(m_tree, nullptr, hide);
     // The accounts of every list in view.

@@ -13,10 +13,13 @@ class CIdentity;
 class CItem;
 class CRoot;
 struct SetupSettings;
+class CWaitRunner;
 
 class CSetupServicePage : public CSetupPage {
 public:
-    CSetupServicePage(CIdentity& identity, SetupSettings& settings);
+    // wait: shows the wait dialog while the tree makes a service of every
+    // plug-in (none: they are made without it).
+    CSetupServicePage(CIdentity& identity, SetupSettings& settings, CWaitRunner* wait = nullptr);
     ~CSetupServicePage() override;
 
     CServiceTree& GetTree() { return m_tree; }
@@ -40,6 +43,7 @@ private:
 
     CIdentity& m_identity;
     SetupSettings& m_settings;
+    CWaitRunner* m_wait;
     std::unique_ptr<CRoot> m_root;
     CServiceTree m_tree;
 };
