@@ -24,6 +24,11 @@ DWORD ParseAddress(const std::wstring& text, bool& valid)
 
 CHostGeneralPage::CHostGeneralPage(CHost& host) : CQxPropertyPage(IDD_HOST_GENERAL), m_host(host) {}
 
+bool CHostGeneralPage::IsDynamicShown() const
+{
+    return IsCreated() ? m_fields.IsDynamic() : m_host.IsDynamic();
+}
+
 bool CHostGeneralPage::OnInitDialog()
 {
     const CServiceDefinition& service = m_host.GetService()->GetDefinition();

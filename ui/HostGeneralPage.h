@@ -17,6 +17,10 @@ class CHostGeneralPage : public CQxPropertyPage {
 public:
     explicit CHostGeneralPage(CHost& host);
 
+    // Whether the host is dynamic as the page shows it (the host's own mode
+    // until the page was opened).
+    bool IsDynamicShown() const;
+
 protected:
     bool OnInitDialog() override;
     bool OnCommand(UINT id, UINT code, HWND control) override;

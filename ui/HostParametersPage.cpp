@@ -7,8 +7,12 @@
 #include "ui/UiResources.h"
 #include "util/Resources.h"
 
-CHostParametersPage::CHostParametersPage(CHost& host)
-    : CQxPropertyPage(IDD_HOST_PARAMETERS), m_host(host), m_dynamic(host.IsDynamic()), m_settings(host.GetSettings())
+CHostParametersPage::CHostParametersPage(CHost& host, std::function<bool()> mode)
+    : CQxPropertyPage(IDD_HOST_PARAMETERS),
+      m_host(host),
+      m_mode(std::move(mode)),
+      m_dynamic(host.IsDynamic()),
+      m_settings{host.GetSettings(false), host.GetSettings(true)}
 {
 }
 
@@ -33,7 +37,18 @@ bool CHostParametersPage::OnInitDialog()
         description.cx = column == 0 ? width * 9 / 20 : width - width * 9 / 20;
         ListView_InsertColumn(list, column, &description);
     }
-    for (int row = 0; row < static_cast<int>(m_settings.size()); ++row) {
+    if (m_mode)
+        m_dynamic = m_mode();
+    FillList();
+    return true;
+}
+
+void CHostParametersPage::FillList()
+{
+    const HWND list = List();
+    ListView_DeleteAllItems(list);
+    const std::vector<CParameter>& settings = Settings();
+    for (int row = 0; row < static_cast<int>(settings.size()); ++row) {
         LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = row;
@@ -41,19 +56,31 @@ bool CHostParametersPage::OnInitDialog()
         ListView_InsertItem(list, &item);
         ShowRow(row);
     }
-    if (m_settings.empty()) {
+    const HWND none = Item(IDC_HOST_NO_PARAMETER);
+    if (settings.empty()) {
         SetItemText(IDC_HOST_NO_PARAMETER, LoadResourceString(IDS_NO_PARAMETER));
-        ShowWindow(Item(IDC_HOST_NO_PARAMETER), SW_SHOW);
-        SetWindowPos(Item(IDC_HOST_NO_PARAMETER), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ShowWindow(none, SW_SHOW);
+        SetWindowPos(none, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     } else {
+        ShowWindow(none, SW_HIDE);
         ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+bool CHostParametersPage::OnSetActive()
+{
+    // The General page may have switched the mode meanwhile.
+    if (m_mode && m_mode() != m_dynamic) {
+        EndEdit(true);
+        m_dynamic = !m_dynamic;
+        FillList();
     }
     return true;
 }
 
 void CHostParametersPage::ShowRow(int row) const
 {
-    const CParameter& setting = m_settings[static_cast<std::size_t>(row)];
+    const CParameter& setting = Settings()[static_cast<std::size_t>(row)];
     std::wstring label = ddns_rules::SettingLabel(setting);
     std::wstring value = ddns_rules::SettingText(setting, m_enabled, m_disabled, m_address);
     ListView_SetItemText(List(), row, 0, label.data());
@@ -81,8 +108,8 @@ std::optional<LRESULT> CHostParametersPage::OnControlNotify(NMHDR& header)
     }
     case LVN_GETINFOTIPW: {
         auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
-        if (tip.iItem >= 0 && tip.iItem < static_cast<int>(m_settings.size()) && tip.pszText && tip.cchTextMax > 0) {
-            const std::wstring text = ddns_rules::SettingTip(m_settings[static_cast<std::size_t>(tip.iItem)],
+        if (tip.iItem >= 0 && tip.iItem < static_cast<int>(Settings().size()) && tip.pszText && tip.cchTextMax > 0) {
+            const std::wstring text = ddns_rules::SettingTip(Settings()[static_cast<std::size_t>(tip.iItem)],
                                                              LoadResourceString(IDS_PARAMETER_TIP));
             lstrcpynW(tip.pszText, text.c_str(), tip.cchTextMax);
         }
@@ -96,7 +123,7 @@ std::optional<LRESULT> CHostParametersPage::OnControlNotify(NMHDR& header)
 void CHostParametersPage::BeginEdit(int row)
 {
     EndEdit(true);
-    CParameter& setting = m_settings[static_cast<std::size_t>(row)];
+    CParameter& setting = Settings()[static_cast<std::size_t>(row)];
     const int kind = setting.GetKind();
     if (kind == param_kind::kBoolean) {
         if (setting.items.size() >= 2)
@@ -153,7 +180,7 @@ void CHostParametersPage::EndEdit(bool keep)
     m_editor = nullptr;
     m_editRow = -1;
     if (keep) {
-        CParameter& setting = m_settings[static_cast<std::size_t>(row)];
+        CParameter& setting = Settings()[static_cast<std::size_t>(row)];
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(editor)) + 1, L'\0');
         text.resize(static_cast<std::size_t>(GetWindowTextW(editor, text.data(), static_cast<int>(text.size()))));
         switch (setting.GetKind()) {
@@ -240,5 +267,6 @@ bool CHostParametersPage::OnKillActive()
 void CHostParametersPage::OnApply()
 {
     EndEdit(true);
-    m_host.GetSettings(m_dynamic) = m_settings;
+    m_host.GetSettings(false) = m_settings[0];
+    m_host.GetSettings(true) = m_settings[1];
 }

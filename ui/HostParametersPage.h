@@ -4,6 +4,7 @@
 // offers its items, a "number" takes digits, a "cname" offers the
 // published address or a name, the others take any text).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,21 +18,29 @@ class CHostParametersPage : public CQxPropertyPage {
 public:
     static constexpr UINT kMsgEndEdit = WM_APP + 1;
 
-    explicit CHostParametersPage(CHost& host);
+    // mode: whether the host is dynamic as the sheet shows it now (the
+    // General page's choice); the page lists the settings of that mode.
+    // Without it, the host's mode.
+    explicit CHostParametersPage(CHost& host, std::function<bool()> mode = {});
 
-    // The settings as the page holds them (tests).
-    const std::vector<CParameter>& GetSettings() const { return m_settings; }
+    // The settings of the mode shown, as the page holds them (tests).
+    const std::vector<CParameter>& GetSettings() const { return Settings(); }
 
 protected:
     bool OnInitDialog() override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
     std::optional<LRESULT> OnControlNotify(NMHDR& header) override;
     std::optional<INT_PTR> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnSetActive() override;
     bool OnKillActive() override;
     void OnApply() override;
 
 private:
     HWND List() const { return Item(IDC_HOST_PARAMETERS); }
+    std::vector<CParameter>& Settings() { return m_settings[m_dynamic ? 1 : 0]; }
+    const std::vector<CParameter>& Settings() const { return m_settings[m_dynamic ? 1 : 0]; }
+    // Fills the list with the settings of the mode shown.
+    void FillList();
     void ShowRow(int row) const;
     // Opens the editor of the row's value (a boolean toggles at once).
     void BeginEdit(int row);
@@ -41,8 +50,11 @@ private:
                                        DWORD_PTR self);
 
     CHost& m_host;
+    std::function<bool()> m_mode;
     bool m_dynamic;
-    std::vector<CParameter> m_settings;
+    // The settings of each mode (static, dynamic): what is typed for one
+    // mode is kept while the other is shown.
+    std::vector<CParameter> m_settings[2];
     HWND m_editor = nullptr;
     int m_editRow = -1;
     std::wstring m_enabled;

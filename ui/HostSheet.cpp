@@ -4,7 +4,9 @@
 #include "ui/UiResources.h"
 
 CHostSheet::CHostSheet(CHost& host, int firstPage)
-    : CQxPropertySheet(IDS_HOST_PROPERTIES), m_general(host), m_parameters(host), m_binding(host)
+    : CQxPropertySheet(IDS_HOST_PROPERTIES), m_general(host),
+      m_parameters(host, [this] { return m_general.IsDynamicShown(); }),
+      m_binding(host)
 {
     AddPage(m_general);
     AddPage(m_parameters);

@@ -293,6 +293,38 @@ TEST_P(DdnsSheets, HostSheetCancelChangesNothingAndParametersAreEditedInPlace)
     EXPECT_EQ(host->GetLiteralName(), L"Home");
 }
 
+TEST_P(DdnsSheets, ParametersFollowTheModeChosenOnTheGeneralPage)
+{
+    ASSERT_TRUE(host->IsDynamic());
+    std::size_t staticRows = 99, dynamicRows = 0;
+    bool noParameterShown = false;
+    RunWhileModal([&] { sheets.EditProperties(*host, 0, nullptr); },
+                  [&](DWORD ui) {
+                      const HWND sheet = WaitForSheet(ui);
+                      HWND page = WaitForPage(sheet, IDC_HOST_DYNAMIC);
+                      ASSERT_TRUE(page);
+                      Click(page, IDC_HOST_DYNAMIC);  // static now
+                      SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+                      page = WaitForPage(sheet, IDC_HOST_PARAMETERS);
+                      ASSERT_TRUE(page);
+                      staticRows = ListRows(GetDlgItem(page, IDC_HOST_PARAMETERS)).size();
+                      noParameterShown = IsWindowVisible(GetDlgItem(page, IDC_HOST_NO_PARAMETER));
+                      SendMessageW(sheet, PSM_SETCURSEL, 0, 0);
+                      page = WaitForPage(sheet, IDC_HOST_DYNAMIC);
+                      ASSERT_TRUE(page);
+                      Click(page, IDC_HOST_DYNAMIC);  // dynamic again
+                      SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+                      page = WaitForPage(sheet, IDC_HOST_PARAMETERS);
+                      ASSERT_TRUE(page);
+                      dynamicRows = ListRows(GetDlgItem(page, IDC_HOST_PARAMETERS)).size();
+                      PressSheetButton(sheet, PSBTN_CANCEL);
+                  });
+    // The service has settings for dynamic hosts only.
+    EXPECT_EQ(staticRows, 0u);
+    EXPECT_TRUE(noParameterShown);
+    EXPECT_EQ(dynamicRows, 5u);
+}
+
 TEST_P(DdnsSheets, AccountSheetRefusesAnEmptyLoginAndStoresOnOk)
 {
     std::optional<bool> confirmed;
