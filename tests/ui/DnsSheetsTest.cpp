@@ -424,7 +424,11 @@ TEST_F(DnsSheetsTest, AssistantCreatesAServerWithAZoneAndCancelLeavesNothing)
 
                   page = WaitForPage(sheet, IDC_CREATE_SUMMARY);
                   ASSERT_TRUE(page);
-                  EXPECT_NE(ControlText(page, IDC_CREATE_SUMMARY).find(L"example.test"), std::wstring::npos);
+                  // The summary is written once the page has become active.
+                  EXPECT_TRUE(WaitForWindow([&]() -> HWND {
+                      return ControlText(page, IDC_CREATE_SUMMARY).find(L"example.test") != std::wstring::npos ? page
+                                                                                                             : nullptr;
+                  }));
                   if (!cancel)
                       SaveScreenshot(L"dns-wizard-confirm");
                   PressSheetButton(sheet, cancel ? PSBTN_CANCEL : PSBTN_NEXT);
