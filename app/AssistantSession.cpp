@@ -6,6 +6,7 @@
 #include "app/SetupWindows.h"
 #include "config/Profile.h"
 #include "core/Messages.h"
+#include "core/resource.h"
 #include "detection/Connections.h"
 #include "util/MessageBoxes.h"
 
@@ -15,16 +16,12 @@ namespace {
 constexpr int kFinished = 12325;
 constexpr int kCancelled = 2;
 
-// Texts of the string table shared with the windows.
-constexpr UINT kNoIdentityText = 228;   // "This feature is disabled because there is no available identity."
-constexpr UINT kSaveFailedText = 301;   // "An error has occurred while saving the settings to the registry..."
-
 }  // namespace
 
 int CAssistantSession::RunAccountAssistant()
 {
     if (!m_engine.GetCurrentIdentity()) {
-        MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, kNoIdentityText);
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, IDS_NO_IDENTITY);
         return kCancelled;
     }
     m_engine.Suspend();
@@ -54,7 +51,7 @@ bool CAssistantSession::SaveConfiguration()
         saved = false;
     }
     if (!saved)
-        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, kSaveFailedText);
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_SAVE_SETTINGS_FAILED);
     return saved;
 }
 

@@ -11,14 +11,12 @@
 #include "config/MemoryArchive.h"
 #include "config/Profile.h"
 #include "core/Messages.h"
+#include "core/resource.h"
 #include "ddns/DdnsServices.h"
 #include "detection/Connections.h"
 #include "util/MessageBoxes.h"
 
 namespace {
-
-// "This feature is disabled because there is no available identity."
-constexpr UINT kNoIdentityText = 228;
 
 // The identity's tree as bytes, to tell whether the sheet changed it.
 // Services without accounts, which the Services page may have loaded to
@@ -32,17 +30,13 @@ std::vector<uint8_t> TreeBytes(CIdentity& identity)
     return archive.GetBytes();
 }
 
-// "An error has occurred while saving the settings to the registry..."
-// (the text the sheets share).
-constexpr UINT kSaveSettingsFailed = 301;
-
 }  // namespace
 
 void CSetupSession::RunSetup()
 {
     CIdentity* identity = m_engine.GetCurrentIdentity();
     if (!identity) {
-        MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, kNoIdentityText);
+        MessageBoxFmt(nullptr, MB_OK | MB_ICONWARNING, IDS_NO_IDENTITY);
         return;
     }
 
@@ -113,7 +107,7 @@ bool CSetupSession::SetupConnections()
     if (connections) {
         connections->DiscardCandidates();
         if (confirmed && !connections->SaveToRegistry())
-            MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, kSaveSettingsFailed);
+            MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_SAVE_SETTINGS_FAILED);
     }
     m_engine.RefreshStatus(false);
     return confirmed;

@@ -137,3 +137,7 @@
 #define IDS_GLOBAL_NOT_CHANGED  28020
 #define IDS_DNS_OTHER_ERROR     28040
 #define IDS_DNS_KEY_EXCHANGE_MISMATCH 28041
+
+// Texts of the configuration windows that the engine shows itself.
+#define IDS_NO_IDENTITY         228   // "This feature is disabled because there is no available identity."
+#define IDS_SAVE_SETTINGS_FAILED 301  // "An error has occurred while saving the settings to the registry..."
