@@ -9,7 +9,9 @@
 set(QX_TESTS_DIR ${PROJECT_SOURCE_DIR}/tests)
 
 # Layers. Includes run one way, from the top folders down:
-#   app, ui -> detection, ddns, dnsupdate, targets -> config, net -> core -> util
+#   app, ui -> detection -> ddns, dnsupdate, targets -> config, net -> core -> util
+# (detection reads pages through the HTTP transport of ddns and its files
+# with the plug-ins' INF reader.)
 # A library does not see the whole source tree: it sees its own folder and
 # the folders of the libraries it links, each through an include root of
 # its own (build/layers/FOLDER holds one link, FOLDER, to the source folder).

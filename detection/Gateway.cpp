@@ -2,6 +2,8 @@
 
 #include "config/IniFile.h"
 #include "config/Registry.h"
+#include "detection/ConnectionWindows.h"
+#include "detection/Connections.h"
 #include "detection/Connectoid.h"
 
 namespace {
@@ -38,6 +40,13 @@ void CGateway::SaveToFile(CIniFile& file) const
     file.SetInteger(kTypeValue, m_type);
     file.SetInteger(kEnabledValue, m_enabled ? 1 : 0);
     file.SetString(kDeviceValue, m_device);
+}
+
+int CGateway::RunOwnWizard(HWND parent)
+{
+    CConnections* set = m_owner ? m_owner->GetSet() : nullptr;
+    CConnectionWindows* windows = set ? set->GetWindows() : nullptr;
+    return windows ? windows->RunGatewayWizard(*this, parent) : -1;
 }
 
 bool CGateway::GetAddress(std::wstring& address)

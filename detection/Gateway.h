@@ -36,6 +36,9 @@ public:
     virtual bool Initialize() = 0;
     virtual void Uninitialize() = 0;
     virtual std::wstring GetName() const { return m_device; }
+    // Shows the gateway's own assistant owned by parent: 12325 finished,
+    // 2 cancelled, -1 when it has none.
+    virtual int RunWizard(HWND /*parent*/) { return -1; }
     virtual void LoadFromRegistry();
     virtual bool SaveToRegistry() const;
     virtual void LoadFromFile(const CIniFile& file);
@@ -58,6 +61,9 @@ public:
     void SetDevice(std::wstring device) { m_device = std::move(device); }
 
 protected:
+    // The assistant of this gateway's kind, from the windows of the owner's
+    // connection list; -1 without them.
+    int RunOwnWizard(HWND parent);
     void SetStored(bool valid, const std::wstring& address);
 
 private:

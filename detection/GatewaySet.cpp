@@ -1,6 +1,7 @@
 #include "detection/GatewaySet.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "config/IniFile.h"
 #include "config/Registry.h"
@@ -26,6 +27,7 @@ CGatewaySet::CGatewaySet(CAdapterConnectoid* owner) : m_owner(owner) {}
 
 CGatewaySet::~CGatewaySet()
 {
+    StopThread();
     Close();
 }
 
@@ -38,21 +40,74 @@ bool CGatewaySet::Create()
 
 void CGatewaySet::Close()
 {
+    StopThread();
     m_builtIn.reset();
     Clear();
 }
 
 void CGatewaySet::Clear()
 {
+    StopThread();
     m_gateways.clear();
     m_kept.Clear();
 }
 
 void CGatewaySet::Suspend(bool suspend)
 {
+    if (suspend)
+        StopThread();
+    else
+        StartThread();
     for (const auto& gateway : m_gateways)
         if (gateway->IsEnabled())
             gateway->Suspend(suspend);
+}
+
+bool CGatewaySet::StartThread()
+{
+    if (!m_periodic || !m_owner)
+        return false;
+    if (!NeedsPolling() || m_thread.joinable())
+        return true;
+    m_stop.Reset();
+    try {
+        m_thread = std::thread([this] { ThreadLoop(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void CGatewaySet::StopThread()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stop.Set();
+    m_thread.join();
+}
+
+void CGatewaySet::ThreadLoop()
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+    // The period is at most a DWORD of milliseconds; a negative one (not
+    // set yet) waits until stopped.
+    const DWORD wait =
+        m_period.count() < 0 ? INFINITE : static_cast<DWORD>(std::min<long long>(m_period.count(), INFINITE - 1));
+    do {
+        DetectOnce();
+    } while (!m_stop.IsCancelled() && WaitForSingleObject(m_stop.Handle(), wait) == WAIT_TIMEOUT);
+}
+
+void CGatewaySet::DetectOnce()
+{
+    if (m_gateways.empty()) {
+        if (m_builtIn)
+            m_builtIn->Detect(m_acceptPrivate, m_exclusions);
+        return;
+    }
+    for (const auto& gateway : m_gateways)
+        if (gateway->IsEnabled() && gateway->NeedsPolling())
+            gateway->Detect(m_acceptPrivate, m_exclusions);
 }
 
 bool CGatewaySet::NeedsPolling() const
@@ -88,27 +143,53 @@ bool CGatewaySet::GetAddress(std::wstring& address)
     return true;
 }
 
+template <typename Change>
+void CGatewaySet::WhilePaused(Change change)
+{
+    const bool running = m_thread.joinable();
+    StopThread();
+    change();
+    if (running)
+        StartThread();
+}
+
 void CGatewaySet::SetParameters(bool acceptPrivate, std::wstring exclusions)
 {
-    m_acceptPrivate = acceptPrivate;
-    m_exclusions = std::move(exclusions);
+    WhilePaused([&] {
+        m_acceptPrivate = acceptPrivate;
+        m_exclusions = std::move(exclusions);
+    });
 }
 
 void CGatewaySet::SetPeriodic(bool on, std::chrono::milliseconds period)
 {
-    m_periodic = on;
-    m_period = period;
+    WhilePaused([&] {
+        m_periodic = on;
+        m_period = period;
+    });
 }
 
 void CGatewaySet::Add(std::unique_ptr<CGateway> gateway)
 {
-    gateway->SetInSet(true);
-    m_gateways.push_back(std::move(gateway));
+    WhilePaused([&] {
+        gateway->SetInSet(true);
+        m_gateways.push_back(std::move(gateway));
+    });
+}
+
+std::vector<std::unique_ptr<CGateway>> CGatewaySet::Replace(std::vector<std::unique_ptr<CGateway>> gateways)
+{
+    WhilePaused([&] {
+        for (const auto& gateway : gateways)
+            gateway->SetInSet(true);
+        m_gateways.swap(gateways);
+    });
+    return gateways;
 }
 
 void CGatewaySet::SetBuiltIn(std::unique_ptr<CGateway> gateway)
 {
-    m_builtIn = std::move(gateway);
+    WhilePaused([&] { m_builtIn = std::move(gateway); });
 }
 
 void CGatewaySet::LoadFromRegistry()

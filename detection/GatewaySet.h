@@ -5,12 +5,15 @@
 // first enabled gateway with a result, or the built-in web detection when
 // the list is empty.
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/KeptEntry.h"
+#include "util/CancelEvent.h"
 
 class CAdapterConnectoid;
 class CGateway;
@@ -26,7 +29,16 @@ public:
     // Makes the built-in gateway; false when it cannot be made.
     bool Create();
     void Close();
+    // Suspending stops the periodic detection and waits for it; resuming
+    // starts it again. Then every enabled gateway is told.
     void Suspend(bool suspend);
+    // Starts the periodic detection (lowest priority): false when periodic
+    // detection is off or the set has no owner; true without a new thread
+    // when nothing needs polling or a thread already runs.
+    bool StartThread();
+    // One detection by every gateway that polls (the built-in one for an
+    // empty list), with the set's parameters.
+    void DetectOnce();
 
     bool NeedsPolling() const;
     // Every gateway is on a private device; false for an empty list.
@@ -46,6 +58,9 @@ public:
 
     const std::vector<std::unique_ptr<CGateway>>& GetGateways() const { return m_gateways; }
     void Add(std::unique_ptr<CGateway> gateway);
+    // Puts the given list in place of the set's (each marked in the set) and
+    // hands the former list back.
+    std::vector<std::unique_ptr<CGateway>> Replace(std::vector<std::unique_ptr<CGateway>> gateways);
     // Installs the built-in gateway (the web detection) used with an empty list.
     void SetBuiltIn(std::unique_ptr<CGateway> gateway);
     bool IsAcceptPrivate() const { return m_acceptPrivate; }
@@ -55,6 +70,12 @@ public:
 
 private:
     void Clear();
+    void StopThread();
+    void ThreadLoop();
+    // Runs a change of what the periodic detection reads with the
+    // detection stopped, and starts it again when it ran.
+    template <typename Change>
+    void WhilePaused(Change change);
 
     CAdapterConnectoid* m_owner;
     std::wstring m_exclusions;
@@ -62,6 +83,8 @@ private:
     bool m_acceptPrivate = false;
     // Long enough for any interval of seconds the settings can hold.
     std::chrono::milliseconds m_period{-1};
+    CCancelEvent m_stop;
+    std::thread m_thread;
     std::unique_ptr<CGateway> m_builtIn;
     std::vector<std::unique_ptr<CGateway>> m_gateways;
     CKeptList m_kept;

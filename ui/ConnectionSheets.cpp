@@ -2,6 +2,7 @@
 
 #include "app/Quorvex.h"
 #include "detection/AdapterConnectoid.h"
+#include "detection/Gateway.h"
 #include "ui/AdapterSheet.h"
 
 std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, HWND owner)
@@ -11,4 +12,13 @@ std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, H
         return std::nullopt;
     CAdapterSheet sheet(*adapter, m_engine.GetProgramDirectory() + L"mac.cfg");
     return sheet.Run(owner);
+}
+
+std::optional<int> CConnectionSheets::RunGatewayWizard(CGateway& gateway, HWND /*owner*/)
+{
+    switch (gateway.GetType()) {
+    // Each kind of gateway with an assistant of its own has its case here.
+    default:
+        return std::nullopt;
+    }
 }

@@ -56,3 +56,12 @@ bool CItemSheets::EditProperties(CConnectoid& connection, HWND parent)
     }
     return false;
 }
+
+int CItemSheets::RunGatewayWizard(CGateway& gateway, HWND parent)
+{
+    for (const auto& provider : m_providers) {
+        if (const std::optional<int> result = provider->RunGatewayWizard(gateway, parent ? parent : Owner()))
+            return *result;
+    }
+    return -1;
+}

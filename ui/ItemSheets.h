@@ -22,6 +22,7 @@ public:
     void ShowInformation(CItem& item) override;
     int RunAssistant(CItem& list) override;
     bool EditProperties(CConnectoid& connection, HWND parent) override;
+    int RunGatewayWizard(CGateway& gateway, HWND parent) override;
 
 private:
     std::vector<std::unique_ptr<CSheetProvider>> m_providers;

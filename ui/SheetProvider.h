@@ -8,6 +8,7 @@
 #include <optional>
 
 class CConnectoid;
+class CGateway;
 class CItem;
 
 class CSheetProvider {
@@ -28,4 +29,6 @@ public:
     {
         return std::nullopt;
     }
+    // The gateway's own assistant (12325 finished, 2 cancelled).
+    virtual std::optional<int> RunGatewayWizard(CGateway& /*gateway*/, HWND /*owner*/) { return std::nullopt; }
 };
