@@ -130,6 +130,16 @@ bool CItem::AddChild(CItemTree& tree)
     return true;
 }
 
+void CItem::InsertMissingRows(CItemTree& tree, const CItem* parent)
+{
+    if (!tree.HasRow(*this)) {
+        InsertTreeBranch(tree, parent, false);
+        return;
+    }
+    for (const auto& child : m_children)
+        child->InsertMissingRows(tree, this);
+}
+
 bool CItem::DeleteChild(CItem& child, CItemTree& tree)
 {
     const bool wasDefault = child.IsDefault();

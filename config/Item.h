@@ -89,6 +89,9 @@ public:
     // Creates a new child and shows its property sheet: confirmed, the
     // child is appended and its row inserted and selected; cancelled, it
     // is destroyed. False when nothing was added.
+    // Inserts the rows of this item and its children that the tree lacks
+    // yet (items created elsewhere, for example by an assistant).
+    void InsertMissingRows(CItemTree& tree, const CItem* parent);
     virtual bool AddChild(CItemTree& tree);
     // Deletes a child the user chose to delete: it leaves the array, its
     // row goes, a new default is chosen when it was the default, its files

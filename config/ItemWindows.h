@@ -8,6 +8,9 @@ class CItem;
 
 class CItemWindows {
 public:
+    // RunAssistant's answer when the assistant created items.
+    static constexpr int kAssistantFinished = 12325;
+
     virtual ~CItemWindows() = default;
 
     // Opens the item's editable property sheet with page firstPage in front

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/IniFile.h"
+#include "config/ItemWindows.h"
 #include "config/Section.h"
 #include "ddns/DdnsEnvironment.h"
 #include "ddns/DdnsService.h"
@@ -62,6 +63,18 @@ bool CDdnsServices::InsertTreeBranch(CItemTree& tree, const CItem* parent, bool 
     }
     tree.ExpandRow(*this);
     return ok;
+}
+
+bool CDdnsServices::AddChild(CItemTree& tree)
+{
+    if (RunAssistant() != CItemWindows::kAssistantFinished)
+        return false;
+    for (const auto& child : GetChildren()) {
+        auto* service = static_cast<CDdnsService*>(child.get());
+        if (service->HasAccounts())
+            service->InsertMissingRows(tree, this);
+    }
+    return true;
 }
 
 void CDdnsServices::LoadAllServices()

@@ -47,6 +47,10 @@ public:
     // loaded first), or with hideUnused only the services that have
     // accounts; the list's row is expanded.
     bool InsertTreeBranch(CItemTree& tree, const CItem* parent, bool hideUnused) override;
+    // A service only comes with an account at it (its plug-in, a login, a
+    // host): adding runs the list's assistant, and the rows of what it
+    // created join the tree.
+    bool AddChild(CItemTree& tree) override;
 
     // Saving drops the unused services first; only services with accounts
     // are stored.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "config/IniFile.h"
+#include "config/ItemWindows.h"
 #include "config/Registry.h"
 #include "ddns/DdnsAccount.h"
 #include "ddns/DdnsService.h"
@@ -111,6 +113,46 @@ TEST_F(DdnsItems, TreeShowsEveryServiceOrOnlyThoseWithAccounts)
     std::sort(services.begin(), services.end());
     EXPECT_EQ(services, (std::vector<std::wstring>{L"Fictional Dynamic DNS", L"New Name", L"Scripted"}));
     EXPECT_EQ(all.TextsBelow(account->GetParent()), std::vector<std::wstring>{L"user"});
+}
+
+// Stands in for the list's assistant: runs what the test gives it.
+class AssistantWindows : public CItemWindows {
+public:
+    bool EditProperties(CItem&, int) override { return false; }
+    void ShowInformation(CItem&) override {}
+    int RunAssistant(CItem&) override { return run(); }
+    std::function<int()> run;
+};
+
+TEST_F(DdnsItems, AddingAServiceRunsTheAssistantAndShowsWhatItCreated)
+{
+    CDdnsAccount* existing = AddAccount(L"Scripted", L"user");
+    CDdnsServices* list = tree.List();
+    AssistantWindows windows;
+    tree.services.windows = &windows;
+    RecordingItemTree rows;
+    ASSERT_TRUE(list->InsertTreeBranch(rows, nullptr, true));
+
+    windows.run = [] { return 2; };
+    EXPECT_FALSE(list->AddChild(rows));
+    EXPECT_EQ(rows.TextsBelow(list), std::vector<std::wstring>{L"Scripted"});
+
+    CDdnsAccount* created = nullptr;
+    windows.run = [&] {
+        list->LoadAllServices();
+        created = AddAccount(L"Fictional", L"work");
+        AddHost(created, L"Cabin", L"cabin", L"fictional.test");
+        AddHost(existing, L"Shed", L"shed", L"s.test");
+        return CItemWindows::kAssistantFinished;
+    };
+    ASSERT_TRUE(list->AddChild(rows));
+    std::vector<std::wstring> services = rows.TextsBelow(list);
+    std::sort(services.begin(), services.end());
+    EXPECT_EQ(services, (std::vector<std::wstring>{L"Fictional Dynamic DNS", L"Scripted"}))
+        << "services without accounts stay hidden";
+    EXPECT_EQ(rows.TextsBelow(created), std::vector<std::wstring>{L"Cabin"});
+    EXPECT_EQ(rows.TextsBelow(existing).size(), 1u) << "a host added to a shown account gets its row";
+    EXPECT_TRUE(rows.HasRow(*created->GetParent()));
 }
 
 TEST_F(DdnsItems, PluginWithAPortOutOfRangeIsRefusedAndLogged)

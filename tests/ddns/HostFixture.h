@@ -97,6 +97,10 @@ private:
 // FakeServices whose log may be written by update workers.
 class LockedServices : public tree_test::FakeServices {
 public:
+    CItemWindows* GetItemWindows() override { return windows; }
+    // The windows the items open (none unless a test sets them).
+    CItemWindows* windows = nullptr;
+
     void WriteLog(LogLevel level, const std::wstring& text) override
     {
         std::lock_guard guard(m_logLock);
