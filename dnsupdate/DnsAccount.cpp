@@ -21,7 +21,7 @@ std::unique_ptr<CItem> CDnsAccount::CreateChild(const std::wstring& name)
 
 void CDnsAccount::SetMethod(int method)
 {
-    m_method = method == CDnsUpdate::kHmac || method == CDnsUpdate::kGss ? method : CDnsUpdate::kUnsigned;
+    m_method = method >= 0 && method <= CDnsUpdate::kLastMethod ? method : CDnsUpdate::kUnsigned;
 }
 
 void CDnsAccount::ListFields(IFieldWalker& fields)

@@ -6,7 +6,8 @@
 // (the HMAC secret in Base64 text). Registry and file values, besides those
 // of every account: "Server" (a host name or dotted address; for GSS-TSIG
 // "server@domain"), "Port" (default 53) and "Auth" (0 unsigned, 1 TSIG
-// HMAC-MD5, 2 GSS-TSIG). Its zones are sub-keys (file: sub-sections) named
+// HMAC-MD5, 2 GSS-TSIG, 3 to 7 TSIG HMAC-SHA1, -SHA224, -SHA256, -SHA384
+// and -SHA512). Its zones are sub-keys (file: sub-sections) named
 // after them.
 
 #include <cstdint>
@@ -28,8 +29,7 @@ public:
     void SetServer(std::wstring server) { m_server = std::move(server); }
     DWORD GetPort() const { return m_port; }
     void SetPort(DWORD port) { m_port = port; }
-    // 0 unsigned, 1 TSIG HMAC-MD5, 2 GSS-TSIG (CDnsUpdate::Method); any
-    // other value is kept as 0.
+    // A CDnsUpdate::Method; any other value is kept as 0.
     int GetMethod() const { return m_method; }
     void SetMethod(int method);
 

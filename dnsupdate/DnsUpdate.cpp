@@ -45,18 +45,32 @@ void CDnsUpdate::SetSecurity(int method, const std::wstring& keyName, const std:
 {
     m_keyName.clear();
     m_secret.clear();
-    switch (method) {
-    case kHmac:
-        m_method = kHmac;
+    if (HashOf(method)) {
+        m_method = method;
         m_keyName = keyName;
         m_secret = secret;
-        break;
-    case kGss:
-        m_method = kGss;
-        break;
+    } else {
+        m_method = method == kGss ? kGss : kUnsigned;
+    }
+}
+
+std::optional<TsigHash> CDnsUpdate::HashOf(int method)
+{
+    switch (method) {
+    case kHmac:
+        return TsigHash::Md5;
+    case kHmacSha1:
+        return TsigHash::Sha1;
+    case kHmacSha224:
+        return TsigHash::Sha224;
+    case kHmacSha256:
+        return TsigHash::Sha256;
+    case kHmacSha384:
+        return TsigHash::Sha384;
+    case kHmacSha512:
+        return TsigHash::Sha512;
     default:
-        m_method = kUnsigned;
-        break;
+        return std::nullopt;
     }
 }
 
@@ -226,18 +240,14 @@ bool CDnsUpdate::UpdateWithGss(CDnsPacket& request)
 
 bool CDnsUpdate::SendUpdate(CDnsPacket& request)
 {
-    switch (m_method) {
-    case kHmac: {
-        CHmacContext context(m_keyName, m_secret, m_providers.clock);
+    if (const std::optional<TsigHash> hash = HashOf(m_method)) {
+        CHmacContext context(m_keyName, m_secret, m_providers.clock, *hash);
         return SendSigned(request, context);
     }
-    case kGss:
+    if (m_method == kGss)
         return UpdateWithGss(request);
-    default: {
-        CDnsPacket reply;
-        return Exchange(request, reply) && m_responseCode == 0;
-    }
-    }
+    CDnsPacket reply;
+    return Exchange(request, reply) && m_responseCode == 0;
 }
 
 bool CDnsUpdate::UpdateZone(const std::wstring& zone, const std::wstring& hostNames, bool updateApex, uint32_t address,

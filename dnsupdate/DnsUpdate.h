@@ -13,6 +13,7 @@
 // not hold, the response code in GetResponseCode.
 
 #include "dnsupdate/GssSession.h"
+#include "dnsupdate/HmacContext.h"
 #include "dnsupdate/SecurityContext.h"
 #include "net/ProxySocket.h"
 
@@ -26,7 +27,21 @@ class CDnsPacket;
 
 class CDnsUpdate : public CProxySocket {
 public:
-    enum Method : int { kUnsigned = 0, kHmac = 1, kGss = 2 };
+    // The account's "Auth": TSIG with HMAC-MD5 (kHmac), GSS-TSIG, and TSIG
+    // with the HMAC-SHA algorithms of today's keys.
+    enum Method : int {
+        kUnsigned = 0,
+        kHmac = 1,
+        kGss = 2,
+        kHmacSha1 = 3,
+        kHmacSha224 = 4,
+        kHmacSha256 = 5,
+        kHmacSha384 = 6,
+        kHmacSha512 = 7,
+    };
+    static constexpr int kLastMethod = kHmacSha512;
+    // The signature algorithm of a shared-key method; none for the others.
+    static std::optional<TsigHash> HashOf(int method);
 
     static constexpr DWORD kTimeout = 10000;  // each connect, send and receive
     // The server's key exchange answer is not the answer to what was asked:
@@ -47,7 +62,7 @@ public:
     explicit CDnsUpdate(Providers providers = Providers::System());
     ~CDnsUpdate() override;
 
-    // HMAC: the key's name and its value in Base64 text. GSS: the logged-on
+    // HMAC (any of its algorithms): the key's name and its value in Base64 text. GSS: the logged-on
     // user's credentials negotiate a key, so name and secret are not kept.
     // Any other method is taken as unsigned.
     void SetSecurity(int method, const std::wstring& keyName, const std::wstring& secret);

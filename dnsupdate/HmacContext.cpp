@@ -3,7 +3,9 @@
 #include "dnsupdate/BinaryBuffer.h"
 #include "dnsupdate/TsigRecord.h"
 #include "util/Base64.h"
-#include "util/HmacMd5.h"
+#include "util/Hmac.h"
+#include "util/Sha1.h"
+#include "util/Sha2.h"
 
 #include <algorithm>
 
@@ -19,8 +21,8 @@ void Wipe(Container& bytes)
 
 }  // namespace
 
-CHmacContext::CHmacContext(std::wstring keyName, std::wstring secret, Clock clock)
-    : CSecurityContext(std::move(keyName), std::move(clock)), m_secret(std::move(secret))
+CHmacContext::CHmacContext(std::wstring keyName, std::wstring secret, Clock clock, TsigHash hash)
+    : CSecurityContext(std::move(keyName), std::move(clock)), m_secret(std::move(secret)), m_hash(hash)
 {
 }
 
@@ -32,9 +34,27 @@ CHmacContext::~CHmacContext()
 bool CHmacContext::ComputeMac(std::span<const uint8_t> digest, CBinaryBuffer& mac)
 {
     std::vector<uint8_t> key = CBase64::Decode(m_secret);
-    const CHmacMd5::Digest code = CHmacMd5::Compute(key, digest);
+    switch (m_hash) {
+    case TsigHash::Md5:
+        mac.Assign(CHmac<CMd5>::Compute(key, digest));
+        break;
+    case TsigHash::Sha1:
+        mac.Assign(CHmac<CSha1>::Compute(key, digest));
+        break;
+    case TsigHash::Sha224:
+        mac.Assign(CHmac<CSha224>::Compute(key, digest));
+        break;
+    case TsigHash::Sha256:
+        mac.Assign(CHmac<CSha256>::Compute(key, digest));
+        break;
+    case TsigHash::Sha384:
+        mac.Assign(CHmac<CSha384>::Compute(key, digest));
+        break;
+    case TsigHash::Sha512:
+        mac.Assign(CHmac<CSha512>::Compute(key, digest));
+        break;
+    }
     Wipe(key);
-    mac.Assign(code);
     return true;
 }
 
@@ -52,5 +72,19 @@ bool CHmacContext::VerifyMac(std::span<const uint8_t> digest, const CBinaryBuffe
 
 std::wstring CHmacContext::GetAlgorithmName() const
 {
+    switch (m_hash) {
+    case TsigHash::Sha1:
+        return dns::kAlgorithmHmacSha1;
+    case TsigHash::Sha224:
+        return dns::kAlgorithmHmacSha224;
+    case TsigHash::Sha256:
+        return dns::kAlgorithmHmacSha256;
+    case TsigHash::Sha384:
+        return dns::kAlgorithmHmacSha384;
+    case TsigHash::Sha512:
+        return dns::kAlgorithmHmacSha512;
+    case TsigHash::Md5:
+        break;
+    }
     return dns::kAlgorithmHmacMd5;
 }

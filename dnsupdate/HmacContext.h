@@ -1,13 +1,16 @@
 #pragma once
-// TSIG with HMAC-MD5 under a shared secret.
+// TSIG under a shared secret, with HMAC over MD5 or one of the SHA hashes.
 
 #include "dnsupdate/SecurityContext.h"
+
+enum class TsigHash { Md5, Sha1, Sha224, Sha256, Sha384, Sha512 };
 
 class CHmacContext : public CSecurityContext {
 public:
     // secret: the key in Base64 text as the user typed it (blanks and line
     // breaks inside it are skipped).
-    CHmacContext(std::wstring keyName, std::wstring secret, Clock clock = SystemClock);
+    CHmacContext(std::wstring keyName, std::wstring secret, Clock clock = SystemClock,
+                 TsigHash hash = TsigHash::Md5);
     ~CHmacContext() override;
 
     bool IncludesRequestMacSize() const override { return true; }
@@ -17,4 +20,5 @@ public:
 
 private:
     std::wstring m_secret;
+    TsigHash m_hash;
 };

@@ -9,6 +9,11 @@ class CDnsStream;
 
 namespace dns {
 constexpr const wchar_t* kAlgorithmHmacMd5 = L"hmac-md5.sig-alg.reg.int";
+constexpr const wchar_t* kAlgorithmHmacSha1 = L"hmac-sha1";
+constexpr const wchar_t* kAlgorithmHmacSha224 = L"hmac-sha224";
+constexpr const wchar_t* kAlgorithmHmacSha256 = L"hmac-sha256";
+constexpr const wchar_t* kAlgorithmHmacSha384 = L"hmac-sha384";
+constexpr const wchar_t* kAlgorithmHmacSha512 = L"hmac-sha512";
 // The name Windows DNS servers expect for GSS-TSIG (BIND accepts it too).
 constexpr const wchar_t* kAlgorithmGss = L"gss.microsoft.com";
 }  // namespace dns

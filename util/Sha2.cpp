@@ -154,6 +154,9 @@ namespace {
 constexpr std::array<uint32_t, 8> kSha256Initial = {
     0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A, 0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
 
+constexpr std::array<uint32_t, 8> kSha224Initial = {
+    0xC1059ED8, 0x367CD507, 0x3070DD17, 0xF70E5939, 0xFFC00B31, 0x68581511, 0x64F98FA7, 0xBEFA4FA4};
+
 constexpr std::array<uint64_t, 8> kSha512Initial = {
     0x6A09E667F3BCC908, 0xBB67AE8584CAA73B, 0x3C6EF372FE94F82B, 0xA54FF53A5F1D36F1,
     0x510E527FADE682D1, 0x9B05688C2B3E6C1F, 0x1F83D9ABFB41BD6B, 0x5BE0CD19137E2179};
@@ -168,6 +171,15 @@ typename Hasher::Digest HashAll(std::span<const uint8_t> bytes)
     Hasher hasher;
     hasher.Update(bytes);
     return hasher.Final();
+}
+
+// The first bytes of the engine's whole state.
+template <typename Digest, typename Output>
+Digest Truncated(const Output& whole)
+{
+    Digest digest;
+    std::copy_n(whole.begin(), digest.size(), digest.begin());
+    return digest;
 }
 
 }  // namespace
@@ -190,13 +202,22 @@ CSha384::CSha384() : m_engine(kSha384Initial) {}
 
 CSha384::Digest CSha384::Final()
 {
-    auto whole = m_engine.Final();
-    Digest digest;
-    std::copy_n(whole.begin(), digest.size(), digest.begin());
-    return digest;
+    return Truncated<Digest>(m_engine.Final());
 }
 
 CSha384::Digest CSha384::Hash(std::span<const uint8_t> bytes)
 {
     return HashAll<CSha384>(bytes);
+}
+
+CSha224::CSha224() : m_engine(kSha224Initial) {}
+
+CSha224::Digest CSha224::Final()
+{
+    return Truncated<Digest>(m_engine.Final());
+}
+
+CSha224::Digest CSha224::Hash(std::span<const uint8_t> bytes)
+{
+    return HashAll<CSha224>(bytes);
 }

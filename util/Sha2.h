@@ -1,6 +1,6 @@
 #pragma once
-// SHA-256, SHA-384 and SHA-512 (FIPS 180-4). SHA-256 works on 32-bit words,
-// the other two share one 64-bit engine and differ in their initial values
+// SHA-224, SHA-256, SHA-384 and SHA-512 (FIPS 180-4). SHA-224 and SHA-256
+// share one engine on 32-bit words, the other two one 64-bit engine and differ in their initial values
 // and in how much of the result they keep.
 
 #include <array>
@@ -41,6 +41,7 @@ extern template class CEngine<uint64_t>;
 
 class CSha256 {
 public:
+    static constexpr size_t kBlockSize = 64;
     using Digest = std::array<uint8_t, 32>;
 
     CSha256();
@@ -55,6 +56,7 @@ private:
 
 class CSha512 {
 public:
+    static constexpr size_t kBlockSize = 128;
     using Digest = std::array<uint8_t, 64>;
 
     CSha512();
@@ -68,6 +70,7 @@ private:
 
 class CSha384 {
 public:
+    static constexpr size_t kBlockSize = 128;
     using Digest = std::array<uint8_t, 48>;
 
     CSha384();
@@ -77,4 +80,18 @@ public:
 
 private:
     sha2::CEngine<uint64_t> m_engine;
+};
+
+class CSha224 {
+public:
+    static constexpr size_t kBlockSize = 64;
+    using Digest = std::array<uint8_t, 28>;
+
+    CSha224();
+    void Update(std::span<const uint8_t> bytes) { m_engine.Update(bytes); }
+    Digest Final();
+    static Digest Hash(std::span<const uint8_t> bytes);
+
+private:
+    sha2::CEngine<uint32_t> m_engine;
 };

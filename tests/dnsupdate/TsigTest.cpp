@@ -7,7 +7,7 @@
 #include "dnsupdate/ZoneRecord.h"
 #include "tests/dnsupdate/WireBytes.h"
 #include "util/Base64.h"
-#include "util/HmacMd5.h"
+#include "util/Hmac.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // Where nsupdate can make the same update, the records named holds afterwards
 // must be the same as after nsupdate's.
 #include "config/Registry.h"
+#include "dnsupdate/DnsUpdate.h"
 #include "tests/dnsupdate/DnsPeers.h"
 #include "tests/dnsupdate/ZoneFixture.h"
 #include "tests/support/Winsock.h"
@@ -105,6 +106,45 @@ TEST_F(ZonePeer, TsigUpdateSetsTheRecordsAsNsupdateDoes)
     EXPECT_EQ(zone->GetStatistics().successes, 1u);
     EXPECT_EQ(m_lan.done, 1);
     EXPECT_FALSE(m_lan.IsFailed(zone));
+}
+
+// Each algorithm of today's keys: named takes the update only when its
+// signature is right, and the update succeeds only when the signature of
+// named's answer checks out too. A key used under another algorithm than
+// its own is refused.
+TEST_F(ZonePeer, TsigUpdatesWithEveryHmacAlgorithm)
+{
+    const struct {
+        int method;
+        const wchar_t* key;
+        bool accepted;
+    } cases[] = {
+        {CDnsUpdate::kHmacSha1, L"key-hmac-sha1", true},
+        {CDnsUpdate::kHmacSha224, L"key-hmac-sha224", true},
+        {CDnsUpdate::kHmacSha256, L"key-hmac-sha256", true},
+        {CDnsUpdate::kHmacSha384, L"key-hmac-sha384", true},
+        {CDnsUpdate::kHmacSha512, L"key-hmac-sha512", true},
+        {CDnsUpdate::kHmacSha256, L"key-hmac-sha512", false},
+        {CDnsUpdate::kHmac, L"key-hmac-sha256", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf::ToUtf8(c.key) + " as method " + std::to_string(c.method));
+        const std::wstring host = L"alg-" + std::to_wstring(++n);
+        CDnsAccount* account =
+            AddAccount(L"ns-" + host, L"127.0.0.1", m_peers.port, c.method, c.key, m_peers.secret);
+        CZone* zone = AddZone(account, L"example.test", host, false, 600);
+        m_lan.address = L"198.51.100." + std::to_wstring(30 + n);
+        Update(zone);
+        const std::string name = utf::ToUtf8(host) + ".example.test";
+        if (c.accepted) {
+            EXPECT_EQ(zone->GetStatus(), kUpToDate) << utf::ToUtf8(zone->GetErrorText());
+            EXPECT_EQ(DigAddresses(name), utf::ToUtf8(m_lan.address) + "\n");
+        } else {
+            EXPECT_NE(zone->GetStatus(), kUpToDate);
+            EXPECT_EQ(DigAddresses(name), "");
+        }
+    }
 }
 
 TEST_F(ZonePeer, UnsignedUpdateOfTheZoneAndItsHostsAsNsupdateDoes)

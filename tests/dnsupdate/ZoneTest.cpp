@@ -145,7 +145,7 @@ TEST_F(Zone, AccountAndZoneKeepTheirValuesInEveryStore)
 TEST_F(Zone, DefaultsOfANewAccountAndZone)
 {
     CDnsAccount* account = AddAccount(L"ns1", L"127.0.0.1", 53);
-    account->SetMethod(7);
+    account->SetMethod(8);
     EXPECT_EQ(account->GetMethod(), 0) << "an unknown method is unsigned";
     CZone zone(account, L"z");
     EXPECT_EQ(zone.GetTtl(), 86400u);

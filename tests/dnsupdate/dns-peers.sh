@@ -4,7 +4,9 @@
 #   dns-peers.sh start DIR   starts a Kerberos KDC for the realm EXAMPLE.TEST
 #                            and one BIND named serving two zones:
 #                              example.test  updates signed with the HMAC-MD5
-#                                            key "tsig-key";
+#                                            key "tsig-key", or with the key
+#                                            "key-hmac-shaN" of the same
+#                                            secret under HMAC-SHA-N;
 #                              gss.test      updates signed with GSS-TSIG by
 #                                            tester@EXAMPLE.TEST;
 #                              open.test     unsigned updates from 127.0.0.1;
@@ -165,7 +167,13 @@ options {
 };
 controls { };
 key "tsig-key" { algorithm hmac-md5; secret "$secret"; };
-zone "example.test" { type primary; file "$dir/example.test.db"; allow-update { key tsig-key; }; };
+key "key-hmac-sha1" { algorithm hmac-sha1; secret "$secret"; };
+key "key-hmac-sha224" { algorithm hmac-sha224; secret "$secret"; };
+key "key-hmac-sha256" { algorithm hmac-sha256; secret "$secret"; };
+key "key-hmac-sha384" { algorithm hmac-sha384; secret "$secret"; };
+key "key-hmac-sha512" { algorithm hmac-sha512; secret "$secret"; };
+zone "example.test" { type primary; file "$dir/example.test.db"; allow-update { key tsig-key; key key-hmac-sha1;
+  key key-hmac-sha224; key key-hmac-sha256; key key-hmac-sha384; key key-hmac-sha512; }; };
 zone "gss.test" { type primary; file "$dir/gss.test.db";
   update-policy { grant tester@EXAMPLE.TEST zonesub ANY; }; };
 zone "open.test" { type primary; file "$dir/open.test.db"; allow-update { 127.0.0.1; }; };

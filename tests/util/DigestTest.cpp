@@ -1,6 +1,7 @@
 #include "util/Base64.h"
-#include "util/HmacMd5.h"
+#include "util/Hmac.h"
 #include "util/Md5.h"
+#include "util/Sha1.h"
 #include "util/Sha2.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ TEST(Digest, PublishedVectors)
          "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
         // FIPS 180-4 examples
+        {"sha1 empty", HexHash<CSha1>, "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"sha1 abc", HexHash<CSha1>, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"sha1 two blocks", HexHash<CSha1>, kTwoBlocks256, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {"sha1 million a", HexHash<CSha1>, kMillionA, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+        {"sha224 empty", HexHash<CSha224>, "", "d14a028c2a3a2bc9476102bb288234c415a2b01f828ea62ac5b3e42f"},
+        {"sha224 abc", HexHash<CSha224>, "abc", "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
+        {"sha224 two blocks", HexHash<CSha224>, kTwoBlocks256,
+         "75388b16512776cc5dba5da1fd890150b0c6455cb4f58b1952522525"},
         {"sha256 empty", HexHash<CSha256>, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {"sha256 abc", HexHash<CSha256>, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         {"sha256 two blocks", HexHash<CSha256>, kTwoBlocks256,
@@ -113,7 +122,7 @@ protected:
     }();
 };
 
-using Hashers = testing::Types<CMd5, CSha256, CSha384, CSha512>;
+using Hashers = testing::Types<CMd5, CSha1, CSha224, CSha256, CSha384, CSha512>;
 TYPED_TEST_SUITE(IncrementalDigest, Hashers);
 
 TYPED_TEST(IncrementalDigest, ChunkedEqualsOneShot)
@@ -186,6 +195,72 @@ TEST(HmacMd5, Rfc2202Cases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToLowerHex(CHmacMd5::Compute(c.key, c.data)), c.expected) << "case " << c.name;
+}
+
+// RFC 2202 (SHA-1) and RFC 4231 (SHA-2): a short key, a key shorter than
+// the digest, and a key longer than the block (hashed first).
+TEST(Hmac, PublishedCasesOfEveryHash)
+{
+    struct Case {
+        const char* name;
+        std::string (*compute)(std::span<const uint8_t>, std::span<const uint8_t>);
+        int keyCase;  // 1: 20 x 0x0b, 2: "Jefe", 3: 131 x 0xaa
+        const char* expected;
+    };
+    const auto hmac = []<typename Hash>(Hash*) {
+        return [](std::span<const uint8_t> key, std::span<const uint8_t> data) {
+            return ToLowerHex(CHmac<Hash>::Compute(key, data));
+        };
+    };
+    const auto sha1 = hmac(static_cast<CSha1*>(nullptr));
+    const auto sha224 = hmac(static_cast<CSha224*>(nullptr));
+    const auto sha256 = hmac(static_cast<CSha256*>(nullptr));
+    const auto sha384 = hmac(static_cast<CSha384*>(nullptr));
+    const auto sha512 = hmac(static_cast<CSha512*>(nullptr));
+    const Case cases[] = {
+        {"sha1", sha1, 1, "b617318655057264e28bc0b6fb378c8ef146be00"},
+        {"sha1", sha1, 2, "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
+        {"sha1", sha1, 3, "90d0dace1c1bdc957339307803160335bde6df2b"},
+        {"sha224", sha224, 1, "896fb1128abbdf196832107cd49df33f47b4b1169912ba4f53684b22"},
+        {"sha224", sha224, 2, "a30e01098bc6dbbf45690f3a7e9e6d0f8bbea2a39e6148008fd05e44"},
+        {"sha224", sha224, 3, "95e9a0db962095adaebe9b2d6f0dbce2d499f112f2d2b7273fa6870e"},
+        {"sha256", sha256, 1, "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {"sha256", sha256, 2, "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {"sha256", sha256, 3, "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+        {"sha384", sha384, 1,
+         "afd03944d84895626b0825f4ab46907f15f9dadbe4101ec682aa034c7cebc59cfaea9ea9076ede7f4af152e8b2fa9cb6"},
+        {"sha384", sha384, 2,
+         "af45d2e376484031617f78d2b58a6b1b9c7ef464f5a01b47e42ec3736322445e8e2240ca5e69e2c78b3239ecfab21649"},
+        {"sha384", sha384, 3,
+         "4ece084485813e9088d2c63a041bc5b44f9ef1012a2b588f3cd11f05033ac4c60c2ef6ab4030fe8296248df163f44952"},
+        {"sha512", sha512, 1,
+         "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cde"
+         "daa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f1702e696c203a126854"},
+        {"sha512", sha512, 2,
+         "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea250554"
+         "9758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d4a6b4b636e070a38bce737"},
+        {"sha512", sha512, 3,
+         "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f352"
+         "6b56d037e05f2598bd0fd2215d6a1e5295e64f73f63f0aec8b915a985d786598"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> key, data;
+        switch (c.keyCase) {
+        case 1:
+            key = Repeated(0x0B, 20);
+            data = BytesOf("Hi There");
+            break;
+        case 2:
+            key = BytesOf("Jefe");
+            data = BytesOf("what do ya want for nothing?");
+            break;
+        default:
+            key = Repeated(0xAA, 131);
+            data = BytesOf("Test Using Larger Than Block-Size Key - Hash Key First");
+            break;
+        }
+        EXPECT_EQ(c.compute(key, data), c.expected) << c.name << " case " << c.keyCase;
+    }
 }
 
 TEST(HmacMd5, OnlyKeysLongerThanOneBlockAreHashedFirst)
