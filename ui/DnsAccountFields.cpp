@@ -1,5 +1,7 @@
 #include "ui/DnsAccountFields.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "config/ItemRules.h"
@@ -11,6 +13,25 @@
 namespace {
 
 constexpr int kPortDigits = 5;
+constexpr UINT_PTR kKeyFieldSubclass = 1;
+
+// The clipboard's text; empty when it holds none.
+std::wstring ClipboardText(HWND owner)
+{
+    std::wstring text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            // A key clause is short: a longer text is not one.
+            constexpr size_t kMaxClause = 4096;
+            text.assign(chars, wcsnlen(chars, kMaxClause + 1));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
 
 }  // namespace
 
@@ -30,7 +51,31 @@ void CDnsAccountFields::Show(const CDnsAccount& account) const
     m_page.SetItemText(IDC_DNS_KEY_VALUE, account.GetPassword());
     if (m_page.Item(IDC_DNS_INCLUDE))
         CheckDlgButton(m_page.GetHwnd(), IDC_DNS_INCLUDE, account.IsIncluded() ? BST_CHECKED : BST_UNCHECKED);
+    for (int id : {IDC_DNS_KEY_NAME, IDC_DNS_KEY_VALUE})
+        SetWindowSubclass(m_page.Item(id), &KeyFieldProc, kKeyFieldSubclass, reinterpret_cast<DWORD_PTR>(this));
     EnableKey();
+}
+
+LRESULT CALLBACK CDnsAccountFields::KeyFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                                 UINT_PTR /*id*/, DWORD_PTR data)
+{
+    if (message == WM_PASTE && reinterpret_cast<const CDnsAccountFields*>(data)->PasteKeyClause())
+        return 0;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, &KeyFieldProc, kKeyFieldSubclass);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+bool CDnsAccountFields::PasteKeyClause() const
+{
+    const std::optional<dns_rules::KeyClause> key = dns_rules::ParseKeyClause(ClipboardText(m_page.GetHwnd()));
+    if (!key)
+        return false;
+    SendMessageW(m_page.Item(IDC_DNS_METHOD), CB_SETCURSEL, static_cast<WPARAM>(key->method), 0);
+    m_page.SetItemText(IDC_DNS_KEY_NAME, key->name);
+    m_page.SetItemText(IDC_DNS_KEY_VALUE, key->secret);
+    EnableKey();
+    return true;
 }
 
 bool CDnsAccountFields::OnCommand(UINT id, UINT code) const

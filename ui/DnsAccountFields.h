@@ -2,7 +2,8 @@
 // The fields of a DNS account on a page: name, server, port, signing
 // method and TSIG key (name and masked value), "Use Defaults" and, where
 // the page has it, the include box. The account page and the assistant's
-// server page both show them.
+// server page both show them. A key clause as BIND writes it, pasted into
+// either key field, fills the key name, the algorithm and the secret.
 
 #include <windows.h>
 
@@ -31,6 +32,10 @@ public:
 private:
     // The key fields are for TSIG alone.
     void EnableKey() const;
+    // A pasted BIND key clause; false when the clipboard holds none.
+    bool PasteKeyClause() const;
+    static LRESULT CALLBACK KeyFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data);
 
     CQxPropertyPage& m_page;
 };

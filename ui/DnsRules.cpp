@@ -50,12 +50,110 @@ Check CheckName(const std::wstring& name, const std::vector<std::wstring>& other
 
 int NormalizeMethod(int method)
 {
-    return method == kTsig || method == kGssTsig ? method : kUnsecure;
+    return method >= kUnsecure && method <= kTsigSha512 ? method : kUnsecure;
 }
 
 bool UsesKey(int method)
 {
-    return method == kTsig;
+    return method == kTsig || (method >= kTsigSha1 && method <= kTsigSha512);
+}
+
+namespace {
+
+// The words of a key clause: names, quoted strings (without their quotes)
+// and the punctuation "{", "}" and ";". Comments are not expected in a
+// pasted key and end the reading.
+struct Token {
+    enum Kind { Word, Quoted, Open, Close, End } kind;
+    std::wstring text;
+};
+
+std::optional<std::vector<Token>> Tokenize(std::wstring_view text)
+{
+    constexpr size_t kMaxTokens = 64;
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        const wchar_t c = text[i];
+        if (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n') {
+            ++i;
+        } else if (c == L'{' || c == L'}' || c == L';') {
+            tokens.push_back({c == L'{' ? Token::Open : c == L'}' ? Token::Close : Token::End, {}});
+            ++i;
+        } else if (c == L'"') {
+            const size_t end = text.find(L'"', i + 1);
+            if (end == std::wstring_view::npos)
+                return std::nullopt;
+            tokens.push_back({Token::Quoted, std::wstring(text.substr(i + 1, end - i - 1))});
+            i = end + 1;
+        } else {
+            const size_t end = text.find_first_of(L" \t\r\n{};\"", i);
+            const size_t stop = end == std::wstring_view::npos ? text.size() : end;
+            tokens.push_back({Token::Word, std::wstring(text.substr(i, stop - i))});
+            i = stop;
+        }
+        if (tokens.size() > kMaxTokens)
+            return std::nullopt;
+    }
+    return tokens;
+}
+
+std::optional<int> MethodOfAlgorithm(std::wstring_view algorithm)
+{
+    static constexpr struct {
+        std::wstring_view name;
+        int method;
+    } kAlgorithms[] = {
+        {L"hmac-md5", kTsig},         {L"hmac-md5.sig-alg.reg.int", kTsig}, {L"hmac-sha1", kTsigSha1},
+        {L"hmac-sha224", kTsigSha224}, {L"hmac-sha256", kTsigSha256},         {L"hmac-sha384", kTsigSha384},
+        {L"hmac-sha512", kTsigSha512},
+    };
+    for (const auto& known : kAlgorithms)
+        if (EqualsNoCase(algorithm, known.name))
+            return known.method;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyClause> ParseKeyClause(std::wstring_view text)
+{
+    const auto tokens = Tokenize(text);
+    if (!tokens || tokens->size() < 4)
+        return std::nullopt;
+    const std::vector<Token>& t = *tokens;
+    const bool nameToken = t[1].kind == Token::Word || t[1].kind == Token::Quoted;
+    if (t[0].kind != Token::Word || !EqualsNoCase(t[0].text, L"key") || !nameToken || t[1].text.empty() ||
+        t[2].kind != Token::Open)
+        return std::nullopt;
+
+    KeyClause key;
+    key.name = t[1].text;
+    std::optional<int> method;
+    size_t i = 3;
+    // Statements "algorithm NAME;" and "secret "TEXT";" up to the closing brace.
+    while (i + 2 < t.size() && t[i].kind == Token::Word) {
+        const Token& value = t[i + 1];
+        if (t[i + 2].kind != Token::End || (value.kind != Token::Word && value.kind != Token::Quoted))
+            return std::nullopt;
+        if (EqualsNoCase(t[i].text, L"algorithm")) {
+            method = MethodOfAlgorithm(value.text);
+            if (!method)
+                return std::nullopt;
+        } else if (EqualsNoCase(t[i].text, L"secret")) {
+            key.secret = value.text;
+        } else {
+            return std::nullopt;
+        }
+        i += 3;
+    }
+    if (i >= t.size() || t[i].kind != Token::Close || !method || key.secret.empty())
+        return std::nullopt;
+    // Only the closing ";" may follow.
+    if (t.size() - i > 2 || (t.size() - i == 2 && t[i + 1].kind != Token::End))
+        return std::nullopt;
+    key.method = *method;
+    return key;
 }
 
 bool IsNameTaken(std::wstring_view name, const std::vector<std::wstring>& others)
@@ -93,7 +191,7 @@ Check CheckAccount(const AccountInput& input, const std::vector<std::wstring>& o
         return Refusal{zero ? unsigned{IDS_SERVER_PORT_ZERO} : unsigned{IDS_SERVER_PORT_RANGE}, Field::Port};
     }
     const int method = NormalizeMethod(input.method);
-    if (method == kTsig) {
+    if (UsesKey(method)) {
         if (input.keyName.empty())
             return Refusal{IDS_KEY_NAME_BLANK, Field::KeyName};
         if (input.keyValue.empty())

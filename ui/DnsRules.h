@@ -13,11 +13,34 @@
 namespace dns_rules {
 
 // ---- Signing methods ----
-enum Method : int { kUnsecure = 0, kTsig = 1, kGssTsig = 2 };
+// In the order of the method list (the account's stored "Auth").
+enum Method : int {
+    kUnsecure = 0,
+    kTsig = 1,  // HMAC-MD5
+    kGssTsig = 2,
+    kTsigSha1 = 3,
+    kTsigSha224 = 4,
+    kTsigSha256 = 5,
+    kTsigSha384 = 6,
+    kTsigSha512 = 7,
+};
 // A method the program does not know is kept as unsecure.
 int NormalizeMethod(int method);
-// Only TSIG asks for a key: the key fields are enabled for it alone.
+// Only TSIG (any algorithm) asks for a key: the key fields are enabled for
+// it alone.
 bool UsesKey(int method);
+
+// A key as BIND writes it ("tsig-keygen" prints one):
+//   key "name" { algorithm hmac-sha256; secret "base64"; };
+struct KeyClause {
+    std::wstring name;
+    int method = kTsig;
+    std::wstring secret;
+    bool operator==(const KeyClause&) const = default;
+};
+// The key of the text; nothing when it is not one key clause with a name,
+// an algorithm this program signs with and a secret.
+std::optional<KeyClause> ParseKeyClause(std::wstring_view text);
 
 // A page's refusal: the message (string id) and the field to focus.
 enum class Field {

@@ -69,7 +69,7 @@ TEST(DnsAccountRulesTest, EachWrongFieldGivesItsMessageAndFocus)
              a.server = L"ns1.example.org@example.org";
          },
          std::nullopt},
-        {"unknown method counts as unsecure", [](AccountInput& a) { a.method = 7; }, std::nullopt},
+        {"unknown method counts as unsecure", [](AccountInput& a) { a.method = 8; }, std::nullopt},
     };
     for (const Case& c : cases) {
         AccountInput input = ValidAccount();
@@ -93,11 +93,44 @@ TEST(DnsAccountRulesTest, MethodsAndKeys)
     EXPECT_EQ(NormalizeMethod(0), kUnsecure);
     EXPECT_EQ(NormalizeMethod(1), kTsig);
     EXPECT_EQ(NormalizeMethod(2), kGssTsig);
-    EXPECT_EQ(NormalizeMethod(3), kUnsecure);
+    EXPECT_EQ(NormalizeMethod(5), kTsigSha256);
+    EXPECT_EQ(NormalizeMethod(8), kUnsecure);
     EXPECT_EQ(NormalizeMethod(-1), kUnsecure);
-    EXPECT_TRUE(UsesKey(kTsig));
+    for (int method : {kTsig, kTsigSha1, kTsigSha224, kTsigSha256, kTsigSha384, kTsigSha512})
+        EXPECT_TRUE(UsesKey(method)) << method;
     EXPECT_FALSE(UsesKey(kGssTsig));
     EXPECT_FALSE(UsesKey(kUnsecure));
+
+    // Every TSIG algorithm needs its key.
+    AccountInput input{L"ns1", L"ns1.example.net", L"53", kTsigSha512, L"", L""};
+    EXPECT_EQ(CheckAccount(input, {}), (Refusal{IDS_KEY_NAME_BLANK, Field::KeyName}));
+}
+
+TEST(DnsAccountRulesTest, PastedBindKeyClauses)
+{
+    const struct {
+        const wchar_t* text;
+        std::optional<KeyClause> key;
+    } cases[] = {
+        // As tsig-keygen prints it.
+        {L"key \"tsig-key\" {\n\talgorithm hmac-sha256;\n\tsecret \"c2VjcmV0LWtleQ==\";\n};\n",
+         KeyClause{L"tsig-key", kTsigSha256, L"c2VjcmV0LWtleQ=="}},
+        {L"key ddns.example. { algorithm HMAC-MD5.SIG-ALG.REG.INT; secret \"YWJj\"; }",
+         KeyClause{L"ddns.example.", kTsig, L"YWJj"}},
+        {L"key \"k\" { secret \"YWJj\"; algorithm hmac-sha1; };", KeyClause{L"k", kTsigSha1, L"YWJj"}},
+        {L"key \"k\" { algorithm hmac-sha384; secret \"YWJj\"; }; ", KeyClause{L"k", kTsigSha384, L"YWJj"}},
+        {L"key \"k\" { algorithm hmac-sha256-128; secret \"YWJj\"; };", std::nullopt},  // truncated MACs
+        {L"key \"k\" { algorithm hmac-sha256; };", std::nullopt},                      // no secret
+        {L"key \"k\" { secret \"YWJj\"; };", std::nullopt},                           // no algorithm
+        {L"key \"\" { algorithm hmac-sha256; secret \"YWJj\"; };", std::nullopt},       // no name
+        {L"key \"k\" { algorithm hmac-sha256; secret \"YWJj; };", std::nullopt},        // open quote
+        {L"key \"k\" { algorithm hmac-sha256; secret \"YWJj\"; }; key \"j\" {};", std::nullopt},
+        {L"zone \"k\" { algorithm hmac-sha256; secret \"YWJj\"; };", std::nullopt},
+        {L"c2VjcmV0LWtleQ==", std::nullopt},   // a plain secret is typed as it is
+        {L"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseKeyClause(c.text), c.key) << std::string(c.text, c.text + wcslen(c.text));
 }
 
 TEST(DnsAccountRulesTest, PortsAreDecimalNumbersFrom1To65535)

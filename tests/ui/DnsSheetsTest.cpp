@@ -13,6 +13,7 @@
 #include "config/Profile.h"
 #include "config/Root.h"
 #include "dnsupdate/DnsAccount.h"
+#include "dnsupdate/DnsUpdate.h"
 #include "dnsupdate/DnsServers.h"
 #include "dnsupdate/Zone.h"
 #include "tests/support/UiDriver.h"
@@ -202,6 +203,51 @@ TEST_F(DnsSheetsTest, AccountSheetAsksForTheTsigKeyAndStoresWhatIsTyped)
     EXPECT_EQ(account.GetPassword(), L"c2VjcmV0");
     EXPECT_EQ(account.GetPort(), 53u);
     EXPECT_FALSE(account.IsIncluded());
+}
+
+// Puts the text on the clipboard, as copying it from a terminal does.
+void CopyToClipboard(const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    ASSERT_TRUE(data);
+    memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+TEST_F(DnsSheetsTest, PastingABindKeyFillsTheKeyAndItsAlgorithm)
+{
+    CDnsAccount& account = AddAccount(L"ns1", L"ns1.example.org");
+    bool confirmed = false;
+    std::wstring plainPaste;
+    int pastedMethod = -1;
+    Drive([&] { confirmed = account.EditProperties(0); },
+          [&](HWND sheet, DWORD) {
+              const HWND page = WaitForPage(sheet, IDC_DNS_NAME);
+              ASSERT_TRUE(page);
+              SelectMethod(page, 1);
+              const HWND value = GetDlgItem(page, IDC_DNS_KEY_VALUE);
+              // Any other text pastes as it is.
+              CopyToClipboard(L"c2VjcmV0");
+              SendMessageW(value, WM_PASTE, 0, 0);
+              plainPaste = ControlText(page, IDC_DNS_KEY_VALUE);
+              SetControlText(page, IDC_DNS_KEY_VALUE, L"");
+
+              CopyToClipboard(L"key \"ddns-key\" {\r\n\talgorithm hmac-sha256;\r\n\tsecret \"bmV3LXNlY3JldA==\";\r\n};\r\n");
+              SendMessageW(value, WM_PASTE, 0, 0);
+              pastedMethod = SelectedIndex(page, IDC_DNS_METHOD);
+              SaveScreenshot(L"dns-account-pasted-key");
+              PressSheetButton(sheet, PSBTN_OK);
+          });
+    EXPECT_EQ(plainPaste, L"c2VjcmV0");
+    EXPECT_EQ(pastedMethod, CDnsUpdate::kHmacSha256);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(account.GetMethod(), CDnsUpdate::kHmacSha256);
+    EXPECT_EQ(account.GetLogin(), L"ddns-key");
+    EXPECT_EQ(account.GetPassword(), L"bmV3LXNlY3JldA==");
 }
 
 TEST_F(DnsSheetsTest, CancelLeavesTheAccountAsItWas)

@@ -1,12 +1,13 @@
 // Feeds arbitrary text to the parsers of stored and outside values the
 // windows read: column widths and window position (registry), the
 // translator credit of a language library, the ".txt" open command
-// (registry). Parsed values must survive a round trip through their
-// formatter.
+// (registry), a pasted DNS key clause. Parsed values must survive a round
+// trip through their formatter.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "ui/DnsRules.h"
 #include "ui/LanguageRules.h"
 #include "ui/ShellRules.h"
 #include "ui/StatusListRules.h"
@@ -35,5 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (ProgramOfOpenCommand(text).size() > text.size())
         std::abort();
+
+    if (const auto key = dns_rules::ParseKeyClause(text)) {
+        const std::wstring again = L"key \"" + key->name + L"\" { secret \"" + key->secret + L"\"; algorithm " +
+                                   (key->method == dns_rules::kTsig ? L"hmac-md5" : L"hmac-sha1") + L"; };";
+        if (key->name.empty() || key->secret.empty() || !dns_rules::UsesKey(key->method) ||
+            (key->name.find(L'"') == std::wstring::npos && !dns_rules::ParseKeyClause(again)))
+            std::abort();
+    }
     return 0;
 }

@@ -22,7 +22,7 @@
 #define IDS_GSS_SERVER_FORM         520   // "Server name must be in the form: <server>@<domain> ..."
 // Texts of this block's own.
 #define IDS_ITEM_NAME_INVALID       27500 // a name that cannot be a registry key
-#define IDS_DNS_METHODS             27501 // "Unsecure;TSIG;GSS-TSIG": the method list, in method order
+#define IDS_DNS_METHODS             27501 // "Unsecure;TSIG (HMAC-MD5);GSS-TSIG;TSIG (HMAC-SHA1);...": the method list, in method order
 #define IDS_SPNEGO_SUFFIX           27502 // " [SPNEGO:%s]"
 #define IDS_INFO_LIST_COLUMN        27503 // "Server list"
 #define IDS_INFO_COUNT_COLUMN       27504 // "Accounts"
