@@ -1,8 +1,10 @@
-# N/2 HMAC-MD5 signed updates of one name by the program's update client (one
+# N/2 TSIG signed updates of one name by the program's update client (one
 # Windows process under Wine, bench/ZoneBench.cpp) beside "nsupdate -v"
 # making the same updates from one script, against the same named, five
 # times each. Both are timed as whole processes. Result: Quorvex's median
-# time / nsupdate's median time. N comes from the environment (default 500).
+# time / nsupdate's median time. N comes from the environment (default 500),
+# the signature algorithm from ALG (hmac-md5, the default, hmac-sha1,
+# hmac-sha224, hmac-sha256, hmac-sha384 or hmac-sha512).
 #
 # Both clients run on one CPU (taskset), the Wine client together with its
 # wineserver. Under Wine every socket call is a round trip to the wineserver;
@@ -14,6 +16,17 @@
 set -euo pipefail
 . "$(dirname "$0")/../scripts/common.sh"
 count=${N:-500}
+alg=${ALG:-hmac-md5}
+# The program's "Auth" value of the algorithm.
+case $alg in
+hmac-md5) method=1 ;;
+hmac-sha1) method=3 ;;
+hmac-sha224) method=4 ;;
+hmac-sha256) method=5 ;;
+hmac-sha384) method=6 ;;
+hmac-sha512) method=7 ;;
+*) echo "ALG: unknown algorithm $alg" >&2; exit 2 ;;
+esac
 
 # An optimised build of its own (nsupdate is an optimised program too).
 bench_build=${QX_BENCH_BUILD:-$top/build/bench-windows}
@@ -34,19 +47,21 @@ cleanup() {
 start_wine "$win_build/wineprefix"
 trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
 . "$work/peers/peers.env"
+# dns-peers.sh gives every algorithm a key of the same secret.
+[ "$alg" = hmac-md5 ] || QX_DNS_KEY_NAME="key-$alg"
 
 now() { date +%s.%N; }
 bench_exe="$bench_build/bench/zone_bench.exe"
 
 # One short run of each first, so that neither pays for cold caches.
-wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" 3 example.test warm >/dev/null
+wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" 3 example.test warm "$method" >/dev/null
 {
   echo "server 127.0.0.1 $QX_DNS_PORT"
   for i in 1 2 3; do
     printf 'update delete warm2.example.test A\nupdate add warm2.example.test 300 A 10.0.0.%d\nsend\n' "$i"
   done
 } > "$work/warm.nsu"
-nsupdate -v -y "hmac-md5:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/warm.nsu" >/dev/null
+nsupdate -v -y "$alg:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/warm.nsu" >/dev/null
 
 # Each run of a client makes half of the updates.
 half=$((count / 2))
@@ -68,10 +83,10 @@ seconds() {
   awk -v b="$begin" -v e="$end" 'BEGIN { printf "%.6f\n", e - b }'
 }
 run_quorvex() {
-  "$@" wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" "$half" example.test quorvex
+  "$@" wine "$bench_exe" "$QX_DNS_PORT" "$QX_DNS_KEY_NAME" "$QX_DNS_KEY_SECRET" "$half" example.test quorvex "$method"
 }
 run_nsupdate() {
-  taskset -c "$cpu" nsupdate -v -y "hmac-md5:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/updates.nsu"
+  taskset -c "$cpu" nsupdate -v -y "$alg:$QX_DNS_KEY_NAME:$QX_DNS_KEY_SECRET" "$work/updates.nsu"
 }
 
 # Many thousand connections in TIME_WAIT (an earlier run leaves a few
