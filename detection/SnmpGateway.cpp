@@ -21,11 +21,28 @@ constexpr wchar_t kInterfaceValue[] = L"Interface";
 
 CSnmpGateway::CSnmpGateway(CAdapterConnectoid* owner) : CGateway(kSnmp, owner) {}
 
+bool CSnmpGateway::Resolve(const std::wstring& host, std::uint32_t& address)
+{
+    if (host.empty() || host.size() > 253 ||
+        host.find_first_not_of(L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._") != std::wstring::npos)
+        return false;
+    in_addr resolved{};
+    if (!CSyncSocket::ResolveAddress(host, resolved))
+        return false;
+    address = ntohl(resolved.s_addr);
+    return true;
+}
+
+bool CSnmpGateway::ResolvesHost(const std::wstring& host)
+{
+    std::uint32_t address = 0;
+    return Resolve(host, address);
+}
+
 bool CSnmpGateway::IsLocal() const
 {
-    in_addr address{};
-    return !m_hostName.empty() && CSyncSocket::ResolveAddress(m_hostName, address) &&
-           detection_rules::IsPrivate(ntohl(address.s_addr));
+    std::uint32_t address = 0;
+    return Resolve(m_hostName, address) && detection_rules::IsPrivate(address);
 }
 
 std::unique_ptr<CSnmpSession> CSnmpGateway::OpenSession(const std::wstring& host,

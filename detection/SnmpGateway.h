@@ -34,6 +34,10 @@ public:
     void LoadFromFile(const CIniFile& file) override;
     void SaveToFile(CIniFile& file) const override;
 
+    // The text names a host (a dotted address, or a name that resolves).
+    // Texts that cannot be host names are refused without a look-up.
+    static bool ResolvesHost(const std::wstring& host);
+
     // The descriptions of the interfaces of a router, one per address; false
     // when no session can be opened.
     bool ListInterfaces(const std::wstring& host, const std::wstring& community,
@@ -53,6 +57,7 @@ public:
     const CSnmpSession::Options& GetSessionOptions() const { return m_options; }
 
 private:
+    static bool Resolve(const std::wstring& host, std::uint32_t& address);
     std::unique_ptr<CSnmpSession> OpenSession(const std::wstring& host, const std::wstring& community) const;
 
     std::wstring m_hostName;

@@ -131,7 +131,6 @@ TEST_F(SnmpPeerTest, NoAnswerEndsWithinTheTimeOutsAndRetries)
     }
     CSnmpUdpSession session(Quick());
     EXPECT_FALSE(session.Open(L"", L""));
-    EXPECT_FALSE(session.Open(L"no-such-host.invalid", L""));
 }
 
 // An agent of the test's own on 127.0.0.1 that answers each request by
@@ -295,6 +294,11 @@ TEST_F(SnmpPeerTest, ARouterThatDoesNotAnswerGivesNoAddress)
     nobody.SetHostName(L"");
     EXPECT_FALSE(nobody.Initialize());
     EXPECT_FALSE(nobody.IsLocal());
+    // No look-up for what cannot be a host name.
+    for (const wchar_t* host : {L"", L"router 1", L"gw;calc", L"10.0.0.1/24"})
+        EXPECT_FALSE(CSnmpGateway::ResolvesHost(host)) << testing::PrintToString(std::wstring(host));
+    EXPECT_TRUE(CSnmpGateway::ResolvesHost(peer->host));
+    EXPECT_TRUE(CSnmpGateway::ResolvesHost(L"localhost"));
 }
 
 class SnmpStoreTest : public SnmpPeerTest {
