@@ -8,8 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,49 +18,29 @@
 #include "detection/GatewaySet.h"
 #include "detection/SnmpAddressTable.h"
 #include "detection/SnmpUdpSession.h"
+#include "tests/detection/SnmpPeers.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/Winsock.h"
-#include "util/Utf.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-struct SnmpPeer {
-    std::wstring host;       // snmpd, ports 161 and port
-    std::uint16_t port = 0;
-    std::wstring hostSide;   // our end of the veth: nothing listens on 161
-    std::wstring routerInterface;
-};
-
-const SnmpPeer* Peer()
+const SnmpPeerFile& PeerFile()
 {
-    static const auto peer = []() -> std::optional<SnmpPeer> {
-        std::ifstream in(std::string(QX_SNMP_PEERS_DIR) + "/peers.env");
-        std::map<std::string, std::string> values;
-        for (std::string line; std::getline(in, line);) {
-            const size_t eq = line.find('=');
-            if (eq != std::string::npos)
-                values[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-        if (values["QX_SNMP_SKIP"] == "1" || values["QX_SNMP_HOST"].empty())
-            return std::nullopt;
-        return SnmpPeer{utf::FromUtf8(values["QX_SNMP_HOST"]),
-                        static_cast<std::uint16_t>(std::stoi(values["QX_SNMP_PORT"])),
-                        utf::FromUtf8(values["QX_SNMP_HOST_SIDE"]), utf::FromUtf8(values["QX_SNMP_ROUTER_IF"])};
-    }();
-    return peer ? &*peer : nullptr;
+    static const SnmpPeerFile file = LoadSnmpPeer();
+    return file;
 }
 
 class SnmpPeerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::ifstream env(std::string(QX_SNMP_PEERS_DIR) + "/peers.env");
-        ASSERT_TRUE(env) << "start the agent first: tests/detection/snmp-peers.sh start " << QX_SNMP_PEERS_DIR;
-        peer = Peer();
-        if (!peer)
+        if (PeerFile().skip)
             GTEST_SKIP() << "network namespaces are not available here";
+        ASSERT_TRUE(PeerFile().peer) << "start the agent first: tests/detection/snmp-peers.sh start "
+                                     << QX_SNMP_PEERS_DIR;
+        peer = &*PeerFile().peer;
     }
 
     CSnmpSession::Options Quick(std::uint16_t port = 161) const

@@ -73,13 +73,6 @@ cat >> "$reg" <<REG
 REG
 start_quorvex
 
-expect_requests() {
-  local expected
-  expected=$(printf '%s\n' "$@" | sort)
-  [ "$(request_lines)" = "$expected" ] || fail "requests differ, expected:
-$expected"
-}
-
 wait_for 30 log_has "'qxv0': connected to the Internet. IP address: 203.0.113.7." || fail "no connection line"
 wait_for 15 has_requests 2 || fail "no update requests"
 expect_requests \

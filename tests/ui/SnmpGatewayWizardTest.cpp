@@ -6,43 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "detection/SnmpGateway.h"
+#include "tests/detection/SnmpPeers.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/Winsock.h"
 #include "tests/ui/GermanResources.h"
 #include "ui/SnmpGatewaySheet.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
-#include "util/Utf.h"
 
 using namespace ui_driver;
 
 namespace {
-
-struct Router {
-    std::wstring host;
-    std::wstring veth;  // the description of the interface we reach it by
-};
-
-std::optional<Router> LoadRouter(bool& skip)
-{
-    std::ifstream in(std::string(QX_SNMP_PEERS_DIR) + "/peers.env");
-    std::map<std::string, std::string> values;
-    for (std::string line; std::getline(in, line);) {
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos)
-            values[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    skip = values["QX_SNMP_SKIP"] == "1";
-    if (values["QX_SNMP_HOST"].empty())
-        return std::nullopt;
-    return Router{utf::FromUtf8(values["QX_SNMP_HOST"]), utf::FromUtf8(values["QX_SNMP_ROUTER_IF"])};
-}
 
 std::vector<std::wstring> ComboItems(HWND page)
 {
@@ -83,12 +61,11 @@ class SnmpGatewayWizardTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        bool skip = false;
-        const auto found = LoadRouter(skip);
-        if (skip)
+        const SnmpPeerFile file = LoadSnmpPeer();
+        if (file.skip)
             GTEST_SKIP() << "network namespaces are not available here";
-        ASSERT_TRUE(found) << "start the agent first: tests/detection/snmp-peers.sh start " << QX_SNMP_PEERS_DIR;
-        router = *found;
+        ASSERT_TRUE(file.peer) << "start the agent first: tests/detection/snmp-peers.sh start " << QX_SNMP_PEERS_DIR;
+        router = *file.peer;
         gateway.SetHostName(router.host);
         gateway.SetInterface(L"wan0");
         gateway.SetCommunity(L"public");
@@ -110,7 +87,7 @@ protected:
     }
 
     Winsock winsock;
-    Router router;
+    SnmpPeer router;
     CSnmpGateway gateway{nullptr};
 };
 
@@ -140,7 +117,7 @@ TEST_F(SnmpGatewayWizardTest, UpdateListsTheRouterInterfacesAndFinishStoresTheCh
     EXPECT_EQ(before, (std::vector<std::wstring>{any, L"wan0"}));
     EXPECT_EQ(selectedBefore, 1);
     EXPECT_EQ(community, L"public");
-    EXPECT_EQ(after, (std::vector<std::wstring>{any, router.veth, L"lo", L"lan0", L"wan0"}));
+    EXPECT_EQ(after, (std::vector<std::wstring>{any, router.routerInterface, L"lo", L"lan0", L"wan0"}));
     EXPECT_EQ(selectedAfter, 4) << "the stored interface stays chosen";
     EXPECT_EQ(result, 12325);
     EXPECT_EQ(gateway.GetInterface(), L"lan0");
