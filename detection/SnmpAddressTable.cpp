@@ -1,5 +1,6 @@
 #include "detection/SnmpAddressTable.h"
 
+#include "detection/DetectionRules.h"
 #include "detection/SnmpSession.h"
 #include "util/NoCase.h"
 
@@ -114,4 +115,14 @@ bool CSnmpAddressTable::ReadSysName(CSnmpSession& session, std::wstring& name)
         return false;
     name = snmp::OctetText(binding.value);
     return true;
+}
+
+std::wstring CSnmpAddressTable::FirstAcceptable(const std::vector<std::wstring>& addresses, bool acceptPrivate,
+                                                std::wstring_view exclusions)
+{
+    for (const std::wstring& address : addresses) {
+        if (detection_rules::IsAcceptable(address, acceptPrivate, exclusions))
+            return address;
+    }
+    return {};
 }

@@ -33,6 +33,11 @@ public:
     // The description of each address's interface, in walk order (one entry
     // per address).
     static std::vector<std::wstring> ListInterfaces(CSnmpSession& session);
+    // The first address, in walk order, that a detection may report: a
+    // valid unicast address (never 0.0.0.0), not private unless private
+    // addresses are accepted, not excluded. Empty when none is.
+    static std::wstring FirstAcceptable(const std::vector<std::wstring>& addresses, bool acceptPrivate,
+                                        std::wstring_view exclusions);
     // The agent's system name; false when it cannot be read.
     static bool ReadSysName(CSnmpSession& session, std::wstring& name);
 

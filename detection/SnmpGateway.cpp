@@ -39,10 +39,40 @@ bool CSnmpGateway::ResolvesHost(const std::wstring& host)
     return Resolve(host, address);
 }
 
+CSnmpGateway::Settings CSnmpGateway::GetSettings() const
+{
+    std::lock_guard guard(m_settingsLock);
+    return m_settings;
+}
+
+void CSnmpGateway::SetSettings(Settings settings)
+{
+    std::lock_guard guard(m_settingsLock);
+    m_settings = std::move(settings);
+}
+
+void CSnmpGateway::SetHostName(std::wstring host)
+{
+    std::lock_guard guard(m_settingsLock);
+    m_settings.hostName = std::move(host);
+}
+
+void CSnmpGateway::SetCommunity(std::wstring community)
+{
+    std::lock_guard guard(m_settingsLock);
+    m_settings.community = std::move(community);
+}
+
+void CSnmpGateway::SetInterface(std::wstring description)
+{
+    std::lock_guard guard(m_settingsLock);
+    m_settings.interfaceDescription = std::move(description);
+}
+
 bool CSnmpGateway::IsLocal() const
 {
     std::uint32_t address = 0;
-    return Resolve(m_hostName, address) && detection_rules::IsPrivate(address);
+    return Resolve(GetHostName(), address) && detection_rules::IsPrivate(address);
 }
 
 std::unique_ptr<CSnmpSession> CSnmpGateway::OpenSession(const std::wstring& host,
@@ -56,7 +86,8 @@ std::unique_ptr<CSnmpSession> CSnmpGateway::OpenSession(const std::wstring& host
 
 bool CSnmpGateway::Initialize()
 {
-    std::unique_ptr<CSnmpSession> session = OpenSession(m_hostName, m_community);
+    const Settings settings = GetSettings();
+    std::unique_ptr<CSnmpSession> session = OpenSession(settings.hostName, settings.community);
     std::wstring name;
     if (!session || !CSnmpAddressTable::ReadSysName(*session, name))
         return false;
@@ -66,10 +97,11 @@ bool CSnmpGateway::Initialize()
 
 bool CSnmpGateway::WalkAddresses(std::vector<std::wstring>& addresses) const
 {
-    std::unique_ptr<CSnmpSession> session = OpenSession(m_hostName, m_community);
+    const Settings settings = GetSettings();
+    std::unique_ptr<CSnmpSession> session = OpenSession(settings.hostName, settings.community);
     if (!session)
         return false;
-    addresses = CSnmpAddressTable::WalkAddresses(*session, m_interface);
+    addresses = CSnmpAddressTable::WalkAddresses(*session, settings.interfaceDescription);
     return true;
 }
 
@@ -86,56 +118,56 @@ bool CSnmpGateway::ListInterfaces(const std::wstring& host, const std::wstring& 
 void CSnmpGateway::Detect(bool acceptPrivate, const std::wstring& exclusions)
 {
     std::vector<std::wstring> addresses;
-    if (WalkAddresses(addresses)) {
-        for (const std::wstring& address : addresses) {
-            if (detection_rules::IsAcceptable(address, acceptPrivate, exclusions)) {
-                SetResult(true, address);
-                return;
-            }
-        }
-    }
-    SetResult(false, {});
+    const std::wstring address =
+        WalkAddresses(addresses) ? CSnmpAddressTable::FirstAcceptable(addresses, acceptPrivate, exclusions) : L"";
+    SetResult(!address.empty(), address);
 }
 
 std::wstring CSnmpGateway::GetDescription() const
 {
-    return LoadResourceString(IDS_SNMP_GATEWAY) + L" @ " + m_hostName + L"\n" + GetDevice();
+    return LoadResourceString(IDS_SNMP_GATEWAY) +  L" @ " + GetHostName() + L"\n" + GetDevice();
 }
 
 void CSnmpGateway::LoadFromRegistry()
 {
     CGateway::LoadFromRegistry();
-    m_hostName = CRegistry::ReadString(kHostNameValue, L"");
-    m_community = CRegistry::ReadPassword(CRegSection::GetCurrentPath(), kCommunityValue);
-    if (m_community.empty())  // stored in clear by an older version
-        m_community = CRegistry::ReadString(kCommunityValue, L"");
-    m_interface = CRegistry::ReadString(kInterfaceValue, L"");
+    Settings settings;
+    settings.hostName = CRegistry::ReadString(kHostNameValue, L"");
+    settings.community = CRegistry::ReadPassword(CRegSection::GetCurrentPath(), kCommunityValue);
+    if (settings.community.empty())  // stored in clear by an older version
+        settings.community = CRegistry::ReadString(kCommunityValue, L"");
+    settings.interfaceDescription = CRegistry::ReadString(kInterfaceValue, L"");
+    SetSettings(std::move(settings));
 }
 
 bool CSnmpGateway::SaveToRegistry() const
 {
+    const Settings settings = GetSettings();
     bool ok = CGateway::SaveToRegistry();
-    ok = CRegistry::WriteString(kHostNameValue, m_hostName) && ok;
+    ok = CRegistry::WriteString(kHostNameValue, settings.hostName) && ok;
     // The community is the router's password: kept encrypted like the others.
-    ok = CRegistry::WritePassword(CRegSection::GetCurrentPath(), kCommunityValue, m_community) && ok;
-    return CRegistry::WriteString(kInterfaceValue, m_interface) && ok;
+    ok = CRegistry::WritePassword(CRegSection::GetCurrentPath(), kCommunityValue, settings.community) && ok;
+    return CRegistry::WriteString(kInterfaceValue, settings.interfaceDescription) && ok;
 }
 
 void CSnmpGateway::LoadFromFile(const CIniFile& file)
 {
     CGateway::LoadFromFile(file);
-    m_hostName = file.GetString(kHostNameValue);
-    m_community = file.GetPassword(kCommunityValue);
-    if (m_community.empty())
-        m_community = file.GetString(kCommunityValue);
-    m_interface = file.GetString(kInterfaceValue);
+    Settings settings;
+    settings.hostName = file.GetString(kHostNameValue);
+    settings.community = file.GetPassword(kCommunityValue);
+    if (settings.community.empty())
+        settings.community = file.GetString(kCommunityValue);
+    settings.interfaceDescription = file.GetString(kInterfaceValue);
+    SetSettings(std::move(settings));
 }
 
 void CSnmpGateway::SaveToFile(CIniFile& file) const
 {
+    const Settings settings = GetSettings();
     CGateway::SaveToFile(file);
-    file.SetString(kHostNameValue, m_hostName);
-    if (!m_community.empty())
-        file.SetPassword(kCommunityValue, m_community);
-    file.SetString(kInterfaceValue, m_interface);
+    file.SetString(kHostNameValue, settings.hostName);
+    if (!settings.community.empty())
+        file.SetPassword(kCommunityValue, settings.community);
+    file.SetString(kInterfaceValue, settings.interfaceDescription);
 }

@@ -8,6 +8,7 @@
 #include "detection/SnmpSession.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     bool NeedsPolling() const override { return true; }
     void Detect(bool acceptPrivate, const std::wstring& exclusions) override;
     std::wstring GetDescription() const override;
-    std::wstring GetAddressText() const override { return m_hostName; }
+    std::wstring GetAddressText() const override { return GetHostName(); }
     // Reads the router's system name into Device; false when the router
     // cannot be reached.
     bool Initialize() override;
@@ -45,12 +46,21 @@ public:
     // The router's addresses in table order, of the given interface or all.
     bool WalkAddresses(std::vector<std::wstring>& addresses) const;
 
-    const std::wstring& GetHostName() const { return m_hostName; }
-    void SetHostName(std::wstring host) { m_hostName = std::move(host); }
-    const std::wstring& GetCommunity() const { return m_community; }
-    void SetCommunity(std::wstring community) { m_community = std::move(community); }
-    const std::wstring& GetInterface() const { return m_interface; }
-    void SetInterface(std::wstring description) { m_interface = std::move(description); }
+    // The settings change on the main thread (its assistant) while the
+    // detection thread reads them: each access takes the lock.
+    struct Settings {
+        std::wstring hostName;
+        std::wstring community;  // empty: "public"
+        std::wstring interfaceDescription;  // ifDescr; empty: any interface
+    };
+    Settings GetSettings() const;
+    void SetSettings(Settings settings);
+    std::wstring GetHostName() const { return GetSettings().hostName; }
+    void SetHostName(std::wstring host);
+    std::wstring GetCommunity() const { return GetSettings().community; }
+    void SetCommunity(std::wstring community);
+    std::wstring GetInterface() const { return GetSettings().interfaceDescription; }
+    void SetInterface(std::wstring description);
     // Port and time-outs of the sessions (the standard ones unless a test
     // sets others).
     void SetSessionOptions(const CSnmpSession::Options& options) { m_options = options; }
@@ -60,8 +70,7 @@ private:
     static bool Resolve(const std::wstring& host, std::uint32_t& address);
     std::unique_ptr<CSnmpSession> OpenSession(const std::wstring& host, const std::wstring& community) const;
 
-    std::wstring m_hostName;
-    std::wstring m_community;
-    std::wstring m_interface;
+    mutable std::mutex m_settingsLock;
+    Settings m_settings;
     CSnmpSession::Options m_options;
 };

@@ -15,7 +15,7 @@ CSnmpGatewayPage::CSnmpGatewayPage(const CSnmpGateway& gateway, Values& values)
 bool CSnmpGatewayPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    SetItemText(IDC_SNMP_HOST, m_values.host);
+    SetItemText(IDC_SNMP_HOST, m_values.hostName);
     SetItemText(IDC_SNMP_COMMUNITY, m_values.community);
     std::vector<std::wstring> entries;
     if (!m_values.interfaceDescription.empty())
@@ -84,7 +84,7 @@ bool CSnmpGatewayPage::OnWizardFinish()
     const std::wstring host = GetItemText(IDC_SNMP_HOST);
     if (!CSnmpGateway::ResolvesHost(host))
         return Refuse(IDC_SNMP_HOST, IDS_SNMP_INVALID_ROUTER);
-    m_values.host = host;
+    m_values.hostName = host;
     m_values.community = GetItemText(IDC_SNMP_COMMUNITY);
     m_values.interfaceDescription = SelectedInterface();
     return true;

@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "detection/SnmpGateway.h"
 #include "ui/WizardPage.h"
-
-class CSnmpGateway;
 
 class CSnmpGatewayPage : public CWizardPage {
 public:
     // What the page shows and, once finished, what the user chose.
-    struct Values {
-        std::wstring host;
-        std::wstring community;
-        std::wstring interfaceDescription;  // empty: any interface
-    };
+    using Values = CSnmpGateway::Settings;
 
     // The gateway lists the router's interfaces (with its session options).
     CSnmpGatewayPage(const CSnmpGateway& gateway, Values& values);

@@ -9,7 +9,7 @@
 CSnmpGatewaySheet::CSnmpGatewaySheet(CSnmpGateway& gateway)
     : CWizardSheet(IDS_GATEWAY_WIZARD_TITLE),
       m_gateway(gateway),
-      m_values{gateway.GetHostName(), gateway.GetCommunity(), gateway.GetInterface()},
+      m_values(gateway.GetSettings()),
       m_page(gateway, m_values)
 {
     AddPage(m_page);
@@ -20,11 +20,8 @@ int CSnmpGatewaySheet::Run(CSnmpGateway& gateway, HWND owner)
     try {
         CSnmpGatewaySheet sheet(gateway);
         const INT_PTR result = sheet.DoModal(owner);
-        if (result == kFinished) {
-            gateway.SetHostName(sheet.m_values.host);
-            gateway.SetCommunity(sheet.m_values.community);
-            gateway.SetInterface(sheet.m_values.interfaceDescription);
-        }
+        if (result == kFinished)
+            gateway.SetSettings(sheet.m_values);
         return static_cast<int>(result);
     } catch (const std::bad_alloc&) {
         MessageBoxFmt(owner, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);

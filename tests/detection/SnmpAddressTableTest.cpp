@@ -155,6 +155,27 @@ TEST(SnmpAddressTable, StopsAtTheFirstValueThatIsNoAddress)
     EXPECT_FALSE(CSnmpAddressTable::ReadSysName(refusing, name));
 }
 
+TEST(SnmpAddressTable, OnlyValidUnicastAddressesCanBeReported)
+{
+    // What an agent may put in its table besides usable addresses.
+    const std::vector<std::wstring> walked = {L"0.0.0.0",     L"224.0.0.1", L"255.255.255.255", L"127.0.0.1",
+                                              L"192.168.1.1", L"81.2.3.4",  L"81.2.3.5"};
+    struct Case {
+        bool acceptPrivate;
+        const wchar_t* exclusions;
+        const wchar_t* chosen;
+    } cases[] = {
+        {false, L"", L"81.2.3.4"},
+        {true, L"", L"127.0.0.1"},
+        {false, L"81.2.3.4", L"81.2.3.5"},
+        {false, L"81.2.3.*", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSnmpAddressTable::FirstAcceptable(walked, c.acceptPrivate, c.exclusions), c.chosen)
+            << c.acceptPrivate << " " << std::string(c.exclusions, c.exclusions + wcslen(c.exclusions));
+    EXPECT_EQ(CSnmpAddressTable::FirstAcceptable({}, true, L""), L"");
+}
+
 TEST(SnmpAddressTable, FaultyAgentsCannotKeepTheWalkGoing)
 {
     // Without its ifIndex column, the next column after the addresses holds
