@@ -2,6 +2,7 @@
 
 #include "detection/AdapterConnectoid.h"
 #include "detection/AdapterGateway.h"
+#include "detection/SnmpGateway.h"
 #include "detection/WebGateway.h"
 
 std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
@@ -9,9 +10,11 @@ std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
     switch (type) {
     case CGateway::kAdapter:
         return std::make_unique<CAdapterGateway>(owner);
+    case CGateway::kSnmp:
+        return std::make_unique<CSnmpGateway>(owner);
     case CGateway::kWeb:
         return std::make_unique<CWebGateway>(owner);
-    // Router pages, SNMP and UPnP plug in here.
+    // Router pages and UPnP plug in here.
     default:
         return nullptr;
     }

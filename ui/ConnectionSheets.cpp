@@ -3,7 +3,9 @@
 #include "app/Quorvex.h"
 #include "detection/AdapterConnectoid.h"
 #include "detection/Gateway.h"
+#include "detection/SnmpGateway.h"
 #include "ui/AdapterSheet.h"
+#include "ui/SnmpGatewaySheet.h"
 
 std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, HWND owner)
 {
@@ -14,10 +16,12 @@ std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, H
     return sheet.Run(owner);
 }
 
-std::optional<int> CConnectionSheets::RunGatewayWizard(CGateway& gateway, HWND /*owner*/)
+std::optional<int> CConnectionSheets::RunGatewayWizard(CGateway& gateway, HWND owner)
 {
     switch (gateway.GetType()) {
     // Each kind of gateway with an assistant of its own has its case here.
+    case CGateway::kSnmp:
+        return CSnmpGatewaySheet::Run(static_cast<CSnmpGateway&>(gateway), owner);
     default:
         return std::nullopt;
     }

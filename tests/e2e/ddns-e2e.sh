@@ -29,14 +29,6 @@ e2e_setup "$2" "$3"
 
 . "$here/ddns-lib.sh"
 
-# expect_requests TEXT: the requests received are exactly these lines.
-expect_requests() {
-  local expected
-  expected=$(printf '%s\n' "$@" | sort)
-  [ "$(request_lines)" = "$expected" ] || fail "requests differ, expected:
-$expected"
-}
-
 # quiet_for SECONDS COUNT: no request beyond COUNT arrives in that time.
 quiet_for() {
   local end=$((SECONDS + $1))

@@ -132,3 +132,11 @@ has_requests() { [ "$(request_count)" -ge "$1" ]; }
 # The requests received, without their times, sorted.
 request_lines() { cut -d' ' -f2- "$requests" | sort; }
 
+
+# expect_requests LINE...: the requests received are exactly these lines.
+expect_requests() {
+  local expected
+  expected=$(printf '%s\n' "$@" | sort)
+  [ "$(request_lines)" = "$expected" ] || fail "requests differ, expected:
+$expected"
+}
