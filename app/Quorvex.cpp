@@ -21,6 +21,7 @@
 #include "config/Profile.h"
 #include "config/Servers.h"
 #include "detection/Connections.h"
+#include "detection/WebDetection.h"
 #include "config/IniFile.h"
 #include "config/Registry.h"
 #include "config/RegistryFields.h"
@@ -228,6 +229,9 @@ bool CQuorvex::Initialize()
     m_pluginSetVersion = ParseVersion(ReadVersionValue(pluginsFile, L"FileVersion", L""));
     m_pluginSetTimeStamp = ReadVersionValue(pluginsFile, L"TimeStamp", L"n/a");
     m_routersVersion = ParseVersion(ReadVersionValue(m_programDirectory + L"routers.cfg", L"FileVersion", L""));
+    // Without the file (or its version) every web detection fails; the
+    // connections that need none still work.
+    CWebDetection::Get().LoadScripts(m_programDirectory + L"scripts.cfg");
     return true;
 }
 
@@ -691,6 +695,7 @@ void CQuorvex::Suspend()
         return;
     m_enabled = false;
     SetEvent(m_stopEvent.get());
+    CWebDetection::Get().SetCancelled(true);
     StopTick();
     m_connections->StopWatching();
     CancelAndWaitForUpdates();
@@ -713,6 +718,8 @@ void CQuorvex::Resume()
         return;
     m_enabled = true;
     ResetEvent(m_stopEvent.get());
+    CWebDetection::Get().SetTransferSettings(m_userAgent, m_options.useIEProxySettings != 0);
+    CWebDetection::Get().SetCancelled(false);
     if (m_options.autoDetectConnection)
         m_connections->StartWatching();
     StartTick();

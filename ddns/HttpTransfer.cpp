@@ -181,9 +181,9 @@ DWORD CHttpTransfer::ReadBody(HINTERNET request)
 {
     DWORD announced = 0;
     DWORD size = sizeof announced;
-    size_t length = kDefaultBody;
+    size_t length = m_bodyLimit ? m_bodyLimit : kDefaultBody;
     if (HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &announced, &size, nullptr))
-        length = std::min<size_t>(announced, kMaxBody);
+        length = std::min<size_t>(announced, m_bodyLimit ? m_bodyLimit : kMaxBody);
     std::vector<uint8_t> body(length);
     size_t used = 0;
     while (used < length) {

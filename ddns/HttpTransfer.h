@@ -24,6 +24,10 @@ public:
 
     CHttpTransfer(std::wstring url, std::wstring headers, bool readBody, bool ignoreCertificateErrors);
 
+    // Reads at most this much of the body, whether a length is announced
+    // or not (a page read only for what it starts with).
+    void SetBodyLimit(size_t limit) { m_bodyLimit = limit; }
+
     // A body read that fails counts as a failed transfer.
     DWORD Run() override;
 
@@ -42,6 +46,7 @@ private:
     std::wstring m_headers;   // without credentials once redirected to another host
     const bool m_readBody;
     const bool m_ignoreCertificateErrors;
+    size_t m_bodyLimit = 0;  // none
     int m_statusCode = 0;
     std::vector<uint8_t> m_body;
 };

@@ -10,6 +10,7 @@ bool CQxHttpWebRequest::Send(const std::wstring& url, const std::wstring& header
     m_body.clear();
     m_statusCode = 0;
     const auto transfer = std::make_shared<CHttpTransfer>(url, headers, readBody, ignoreCertificateErrors);
+    transfer->SetBodyLimit(m_bodyLimit);
     const bool done = Execute(transfer, flags);
     // A transfer that was given up may still be writing its own results.
     if (!transfer->IsAbandoned()) {

@@ -19,6 +19,10 @@ public:
     bool Send(const std::wstring& url, const std::wstring& headers, DWORD flags, bool readBody,
               bool ignoreCertificateErrors);
 
+    // Reads at most this much of every body from now on (0: the transfer's
+    // own limits).
+    void SetBodyLimit(size_t limit) { m_bodyLimit = limit; }
+
     // The HTTP status of the last answer; 0 when none arrived.
     int GetStatusCode() const { return m_statusCode; }
     const std::vector<uint8_t>& GetBody() const { return m_body; }
@@ -32,5 +36,6 @@ public:
 
 private:
     int m_statusCode = 0;
+    size_t m_bodyLimit = 0;
     std::vector<uint8_t> m_body;
 };

@@ -225,6 +225,38 @@ bool IsAcceptable(std::wstring_view address, bool acceptPrivate, std::wstring_vi
     return exclusions.empty() || !IsExcluded(exclusions, *value);
 }
 
+std::wstring UrlHost(std::wstring_view url)
+{
+    const size_t scheme = url.find(L"://");
+    if (scheme != std::wstring_view::npos)
+        url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of(L"/?#"));
+    const size_t at = url.rfind(L'@');
+    if (at != std::wstring_view::npos)
+        url.remove_prefix(at + 1);
+    return std::wstring(url.substr(0, url.find(L':')));
+}
+
+std::optional<std::wstring> ExtractAddress(std::wstring_view text, bool acceptPrivate, std::wstring_view exclusions)
+{
+    constexpr std::wstring_view runCharacters = L"0123456789.";
+    size_t start = text.find_first_of(runCharacters);
+    while (start != std::wstring_view::npos) {
+        size_t end = text.find_first_not_of(runCharacters, start);
+        if (end == std::wstring_view::npos)
+            end = text.size();
+        std::wstring_view run = text.substr(start, end - start);
+        while (!run.empty() && run.back() == L'.')
+            run.remove_suffix(1);
+        while (!run.empty() && run.front() == L'.')
+            run.remove_prefix(1);
+        if (IsAcceptable(run, acceptPrivate, exclusions))
+            return std::wstring(run);
+        start = text.find_first_of(runCharacters, end);
+    }
+    return std::nullopt;
+}
+
 bool IsAcceptedInterfaceType(std::uint32_t type)
 {
     static constexpr std::uint32_t types[] = {6, 7, 8, 9, 10, 15, 26, 37, 55, 62, 69, 71, 115, 117, 134, 138};

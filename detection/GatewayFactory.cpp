@@ -1,13 +1,17 @@
 #include "detection/GatewayFactory.h"
 
+#include "detection/AdapterConnectoid.h"
 #include "detection/AdapterGateway.h"
+#include "detection/WebGateway.h"
 
 std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
 {
     switch (type) {
     case CGateway::kAdapter:
         return std::make_unique<CAdapterGateway>(owner);
-    // Router pages, SNMP, UPnP and the web detection plug in here.
+    case CGateway::kWeb:
+        return std::make_unique<CWebGateway>(owner);
+    // Router pages, SNMP and UPnP plug in here.
     default:
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "detection/GatewaySet.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "config/IniFile.h"
@@ -33,9 +34,14 @@ CGatewaySet::~CGatewaySet()
 
 bool CGatewaySet::Create()
 {
-    // The built-in web detection arrives with the detection scripts; until
-    // then an adapter without gateways finds no external address.
-    return true;
+    if (!m_builtIn) {
+        try {
+            m_builtIn = CreateGateway(CGateway::kWeb, m_owner);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    return m_builtIn != nullptr;
 }
 
 void CGatewaySet::Close()

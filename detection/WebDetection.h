@@ -37,7 +37,7 @@ public:
     bool DetectAddress(bool acceptPrivate, const std::wstring& exclusions, std::wstring& address);
     // One page (with extra request header lines, "\r\n" separated): its
     // first address that is valid, not private unless accepted and not
-    // excluded.
+    // excluded. An answer with an error status gives none.
     bool FetchAndExtract(const std::wstring& url, const std::wstring& header, const std::wstring& exclusions,
                          bool acceptPrivate, std::wstring& address) const;
     // A TCP connection from the local address to port 80 of a host of the

@@ -95,6 +95,47 @@ TEST(ExclusionList, AcceptableAddressesAreValidPublicAndNotExcluded)
     EXPECT_FALSE(IsAcceptable(L"0.0.0.0", true, L""));
 }
 
+TEST(PageScan, FirstAcceptableRunOfDigitsAndDotsIsTheAddress)
+{
+    struct Case {
+        const wchar_t* page;
+        bool acceptPrivate;
+        const wchar_t* exclusions;
+        const wchar_t* address;  // null: none
+    } cases[] = {
+        {L"<p>LAN 192.168.0.10 ... WAN 81.2.3.4.</p>", false, L"", L"81.2.3.4"},
+        {L"<p>LAN 192.168.0.10 ... WAN 81.2.3.4.</p>", true, L"", L"192.168.0.10"},
+        {L"..81.2.3.4..", false, L"", L"81.2.3.4"},
+        {L"Current IP Address: 203.0.113.7</body>", false, L"", L"203.0.113.7"},
+        {L"1.2.3 1.2.3.4.5 256.1.1.1 0.0.0.0 224.1.1.1", false, L"", nullptr},
+        {L"firmware 1.11.0.5", false, L"", L"1.11.0.5"},
+        {L"81.2.3.200 82.1.1.5 82.1.1.10", false, L"81.2.3.*; 82.1.1.1-82.1.1.9", L"82.1.1.10"},
+        {L"no address here", false, L"", nullptr},
+        {L"", false, L"", nullptr},
+        {L"2001:db8::1", false, L"", nullptr},
+        {L"203.0.113.9", false, L"", L"203.0.113.9"},  // the whole text, no delimiter
+    };
+    for (const Case& c : cases) {
+        const auto found = ExtractAddress(c.page, c.acceptPrivate, c.exclusions);
+        const std::string page(c.page, c.page + wcslen(c.page));
+        if (c.address) {
+            ASSERT_TRUE(found) << page;
+            EXPECT_EQ(*found, c.address) << page;
+        } else {
+            EXPECT_FALSE(found) << page;
+        }
+    }
+}
+
+TEST(PageScan, UrlHostDropsSchemeCredentialsPortAndPath)
+{
+    EXPECT_EQ(UrlHost(L"http://router.lan/status.html"), L"router.lan");
+    EXPECT_EQ(UrlHost(L"https://user:p%40ss@10.0.0.1:8080/x?y"), L"10.0.0.1");
+    EXPECT_EQ(UrlHost(L"192.168.1.1:81/s"), L"192.168.1.1");
+    EXPECT_EQ(UrlHost(L"http://host"), L"host");
+    EXPECT_EQ(UrlHost(L""), L"");
+}
+
 TEST(AdapterRules, AcceptedInterfaceTypes)
 {
     for (std::uint32_t type : {6u, 7u, 9u, 15u, 26u, 71u, 117u, 138u})

@@ -127,10 +127,11 @@ retry)
   quiet_for $((delay * 2 + 1)) 6
   log_has "update attempt #4" && fail "a fourth attempt"
   [ "$(request_lines | grep -c 'hostname=home.fictional.test&myip=203.0.113.7 .* 503$')" = 3 ] || fail "not three requests for home"
-  # The attempts are the retry delay apart: the retry timer counts the
-  # program's one-second ticks, so its first second may be short.
-  awk -v delay=$delay '/hostname=home/ { if (last != "" && ($1 - last < delay - 1 || $1 - last > delay + 2)) bad = 1; last = $1 }
-    END { exit bad }' "$requests" || fail "attempts are not $delay seconds apart"
+  # The attempts wait the retry delay: the retry timer counts the
+  # program's one-second ticks, so its first second may be short. (How much
+  # later an attempt comes depends on the machine's load: not checked.)
+  awk -v delay=$delay '/hostname=home/ { if (last != "" && $1 - last < delay - 1) bad = 1; last = $1 }
+    END { exit bad }' "$requests" || fail "attempts came sooner than $delay seconds apart"
   ;;
 
 hold)

@@ -39,6 +39,8 @@ http {
     location /nic/refuse { echo "abuse"; }
     location /nic/slow { echo_sleep 60; echo "good"; }
     location /nic/late { echo_sleep 2; echo "good \$arg_myip"; }
+    # A detection page: the address written to the file "myip".
+    location = /myip { alias $service/myip; }
   }
 }
 CONF
