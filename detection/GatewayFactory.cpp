@@ -2,6 +2,7 @@
 
 #include "detection/AdapterConnectoid.h"
 #include "detection/AdapterGateway.h"
+#include "detection/HttpGateway.h"
 #include "detection/WebGateway.h"
 
 std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
@@ -9,9 +10,11 @@ std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
     switch (type) {
     case CGateway::kAdapter:
         return std::make_unique<CAdapterGateway>(owner);
+    case CGateway::kHttp:
+        return std::make_unique<CHttpGateway>(owner);
     case CGateway::kWeb:
         return std::make_unique<CWebGateway>(owner);
-    // Router pages, SNMP and UPnP plug in here.
+    // SNMP and UPnP plug in here.
     default:
         return nullptr;
     }
