@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "detection/GatewaySet.h"
 #include "detection/WebDetection.h"
 #include "tests/ddns/PeersFile.h"
 
@@ -109,6 +110,55 @@ TEST_F(RouterPage, FailedDetectionClearsTheResult)
     gateway.Detect(false, L"");
     std::wstring address;
     EXPECT_FALSE(gateway.GetAddress(address));
+}
+
+TEST_F(RouterPage, DetectionTestRunsOnePassOverTheListedGatewaysAndHandsThemBack)
+{
+    CHttpGateway disabled(nullptr);
+    CHttpGateway::Settings settings;
+    settings.url = Url("/open.html");
+    disabled.SetSettings(settings);
+    disabled.SetEnabled(false);
+    CHttpGateway router(nullptr);
+    settings.url = Url("/status.html");
+    settings.login = Peer("user");
+    settings.password = Peer("password");
+    router.SetSettings(settings);
+    router.SetInSet(true);
+    const std::vector<CGateway*> listed{&disabled, &router};
+
+    struct Case {
+        bool acceptPrivate;
+        const wchar_t* exclusions;
+        bool haveLocal;
+        const wchar_t* result;   // "-": the test fails
+    } cases[] = {
+        {false, L"", true, L"81.2.3.4"},
+        {true, L"", true, L"192.168.1.1"},
+        {false, L"81.2.3.*", true, L"-"},
+        {false, L"", false, L"-"},   // the adapter has no address of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.exclusions)));
+        // A suspended engine's cancel flag does not stop a test.
+        CWebDetection::Get().SetCancelled(true);
+        int passes = 0;
+        std::wstring address;
+        const bool found = CGatewaySet::TestDetection(
+            listed, c.acceptPrivate, c.exclusions,
+            [&](const std::function<void()>& pass) {
+                ++passes;
+                pass();
+            },
+            [&] { return c.haveLocal; }, address);
+        EXPECT_EQ(found ? address : L"-", c.result);
+        EXPECT_EQ(passes, 1);
+        // Handed back as they were: not deleted, marks kept.
+        EXPECT_TRUE(router.IsInSet());
+        EXPECT_FALSE(disabled.IsInSet());
+        EXPECT_FALSE(disabled.IsValid()) << "a disabled gateway is not asked";
+    }
+    CWebDetection::Get().SetCancelled(false);
 }
 
 }  // namespace
