@@ -32,20 +32,25 @@ bool CHttpRouterPage::OnInitDialog()
     }
     // The list is sorted: the gateway's model is looked up by its data.
     int selected = 0;
+    bool known = false;
     const int count = static_cast<int>(SendMessageW(models, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         const auto index = static_cast<size_t>(SendMessageW(models, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-        if (index < routers.size() && settings.id != 0 && routers[index].id == settings.id)
+        if (index < routers.size() && settings.id != 0 && routers[index].id == settings.id) {
             selected = i;
+            known = true;
+        }
     }
     SendMessageW(models, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 
     SendMessageW(Item(IDC_GWWIZ_HOST), EM_LIMITTEXT, 255, 0);
     SendMessageW(Item(IDC_GWWIZ_PORT), EM_LIMITTEXT, 5, 0);
-    const bool model = settings.id != 0 || settings.url.empty();
+    // A model the file no longer lists is shown as the page it was: the
+    // URL must not be recomposed from another model's path.
+    const bool model = known || settings.url.empty();
     CheckDlgButton(GetHwnd(), IDC_GWWIZ_ROUTER, model ? BST_CHECKED : BST_UNCHECKED);
     SetItemText(IDC_GWWIZ_URL, settings.url);
-    if (model && SelectedModel() && settings.id != 0 && !settings.url.empty()) {
+    if (known && !settings.url.empty()) {
         SetItemText(IDC_GWWIZ_HOST, router_page::HostOf(settings.url));
         SetItemText(IDC_GWWIZ_PORT, std::to_wstring(router_page::PortOf(settings.url)));
         ComposeUrl();

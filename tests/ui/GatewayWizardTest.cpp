@@ -434,6 +434,41 @@ TEST_F(GatewayWizardTest, EditRemoveAndModemChoiceWorkOnTheCopyUntilOk)
     EXPECT_EQ(adapter.GetGateways().GetGateways().size(), 2u);
 }
 
+TEST_F(GatewayWizardTest, RemoteRouterAddedWithoutVisitingOptionsStillRaisesAShortInterval)
+{
+    adapter.SetCheck(true, 60);
+    std::wstring warning;
+    std::wstring customUrl;
+    const bool confirmed = RunAdapterSheet([&](DWORD thread, HWND sheet, HWND general) {
+        const HWND wizard = OpenTypePage(thread, general);
+        ASSERT_TRUE(wizard);
+        const HWND http = OpenRouterPage(thread, wizard);
+        ASSERT_TRUE(http);
+        const HWND page = CurrentPage(http);
+        SetCheck(page, IDC_GWWIZ_ROUTER, false);
+        SetControlText(page, IDC_GWWIZ_URL, L"198.51.100.1/status");
+        PressSheetButton(http, PSBTN_NEXT);
+        ASSERT_TRUE(WaitForPage(http, IDC_GWWIZ_LOGIN));
+        PressSheetButton(http, PSBTN_FINISH);
+        ASSERT_TRUE(SheetShowing(thread, CWizardPage::kBigTitleId) == wizard);
+        PressSheetButton(wizard, PSBTN_FINISH);
+        const HWND list = GetDlgItem(general, IDC_GATEWAY_LIST);
+        WaitForWindow([&] { return ListView_GetItemCount(list) == 1 ? list : nullptr; });
+        // The page on a public address needs the remote minimum: the
+        // Options page comes to the front and says so.
+        PressSheetButton(sheet, PSBTN_OK);
+        warning = AnswerMessageBox(thread);
+        PressSheetButton(sheet, PSBTN_OK);
+    });
+    EXPECT_EQ(warning, FormatText(LoadResourceString(IDS_INTERVAL_TOO_SHORT).c_str(), 10));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(adapter.GetCheckDelay(), 600u);
+    ASSERT_EQ(adapter.GetGateways().GetGateways().size(), 1u);
+    EXPECT_EQ(static_cast<CHttpGateway&>(*adapter.GetGateways().GetGateways()[0]).GetSettings().url,
+              L"http://198.51.100.1/status");
+    EXPECT_FALSE(adapter.GetGateways().AllLocal());
+}
+
 TEST_F(GatewayWizardTest, GermanPages)
 {
     CGermanResources german;
