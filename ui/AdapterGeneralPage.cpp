@@ -1,5 +1,7 @@
 #include "ui/AdapterGeneralPage.h"
 
+#include <algorithm>
+
 #include "app/WaitRunner.h"
 #include "detection/AdapterConnectoid.h"
 #include "detection/DetectionRules.h"
@@ -113,6 +115,9 @@ void CAdapterGeneralPage::EditGateway()
     CGateway* gateway = m_gateways.GetSelected();
     if (!gateway || !gateway->IsEditable())
         return;
+    // The gateway itself is edited: what it was is kept for Cancel.
+    if (auto* router = dynamic_cast<CHttpGateway*>(gateway))
+        m_editedSettings.try_emplace(router, router->GetSettings());
     CGatewayWizardSheet wizard(m_connection, *gateway);
     if (wizard.DoModal(GetSheetHwnd()) == CWizardSheet::kFinished)
         m_gateways.Refresh(*gateway);
@@ -176,6 +181,17 @@ void CAdapterGeneralPage::OnApply()
 {
     m_gateways.Apply(m_connection.GetGateways());
     m_settings.gateways = m_gateways.GetRows();
+}
+
+void CAdapterGeneralPage::OnReset()
+{
+    // Only gateways still in the set: those added here go with the page.
+    for (auto& [router, settings] : m_editedSettings) {
+        const auto& kept = m_connection.GetGateways().GetGateways();
+        if (std::any_of(kept.begin(), kept.end(), [router](const auto& gateway) { return gateway.get() == router; }))
+            router->SetSettings(settings);
+    }
+    m_editedSettings.clear();
 }
 
 void CAdapterGeneralPage::ChangeMacAddress()

@@ -4,8 +4,10 @@
 // (added, edited, removed and tested on a copy of the list that replaces
 // the connection's when the page is applied).
 
+#include <map>
 #include <string>
 
+#include "detection/HttpGateway.h"
 #include "ui/GatewayListCtrl.h"
 #include "ui/QxPropertyPage.h"
 
@@ -27,6 +29,8 @@ protected:
     std::optional<LRESULT> OnControlNotify(NMHDR& header) override;
     bool OnValidate() override;
     void OnApply() override;
+    // Cancelled: the router pages edited here get their settings back.
+    void OnReset() override;
 
 private:
     void AddGateway();
@@ -42,4 +46,6 @@ private:
     AdapterSettings& m_settings;
     CWaitRunner* m_waitRunner;
     CGatewayListCtrl m_gateways;
+    // The settings the edited router pages had when the sheet opened.
+    std::map<CHttpGateway*, CHttpGateway::Settings> m_editedSettings;
 };

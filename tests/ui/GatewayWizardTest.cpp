@@ -382,6 +382,7 @@ TEST_F(GatewayWizardTest, EditRemoveAndModemChoiceWorkOnTheCopyUntilOk)
 
     std::wstring hostShown;
     bool clearTextLocked = false;
+    std::wstring passwordAfterEdit;
     std::wstring question;
     int rowsAfterRemove = -1;
     int rowsAfterModem = -1;
@@ -405,6 +406,8 @@ TEST_F(GatewayWizardTest, EditRemoveAndModemChoiceWorkOnTheCopyUntilOk)
         PressSheetButton(http, PSBTN_FINISH);
         ASSERT_TRUE(SheetShowing(thread, CWizardPage::kBigTitleId) == wizard);
         PressSheetButton(wizard, PSBTN_FINISH);
+        WaitForWindow([&] { return IsWindow(wizard) ? nullptr : list; });
+        passwordAfterEdit = edited->GetSettings().password;
 
         // Remove asks first.
         SelectRow(list, 1);
@@ -426,12 +429,13 @@ TEST_F(GatewayWizardTest, EditRemoveAndModemChoiceWorkOnTheCopyUntilOk)
     });
     EXPECT_EQ(hostShown, L"10.0.0.138");
     EXPECT_TRUE(clearTextLocked);
-    EXPECT_EQ(edited->GetSettings().password, L"new");
+    EXPECT_EQ(passwordAfterEdit, L"new");
     EXPECT_EQ(question, LoadResourceString(IDS_CONFIRM_DELETE));
     EXPECT_EQ(rowsAfterRemove, 1);
     EXPECT_EQ(rowsAfterModem, 0);
-    // Cancelled: the set keeps its gateways.
+    // Cancelled: the set keeps its gateways, and the edited one what it had.
     EXPECT_EQ(adapter.GetGateways().GetGateways().size(), 2u);
+    EXPECT_EQ(edited->GetSettings().password, L"old");
 }
 
 TEST_F(GatewayWizardTest, RemoteRouterAddedWithoutVisitingOptionsStillRaisesAShortInterval)
