@@ -31,9 +31,10 @@ void CHttpGateway::SetSettings(Settings settings)
 
 std::wstring CHttpGateway::RequestUrl(const Settings& settings)
 {
+    // A page stored without a scheme (typed or imported so) is an HTTP one.
     if (settings.clearTextAuth)
-        return router_page::ClearTextUrl(settings.url, settings.login, settings.password);
-    return settings.url;
+        return router_page::WithScheme(router_page::ClearTextUrl(settings.url, settings.login, settings.password));
+    return router_page::WithScheme(settings.url);
 }
 
 std::wstring CHttpGateway::RequestHeader(const Settings& settings)

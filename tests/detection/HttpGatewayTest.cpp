@@ -133,6 +133,15 @@ TEST(HttpGateway, RequestSendsCredentialsOneWayOnly)
     settings.clearTextAuth = false;
     settings.password = L"pw";
     EXPECT_EQ(CHttpGateway::RequestUrl(settings), settings.url);
+    // A page without a scheme is fetched over HTTP.
+    settings.url = L"192.168.1.1/status.htm";
+    EXPECT_EQ(CHttpGateway::RequestUrl(settings), L"http://192.168.1.1/status.htm");
+    settings.clearTextAuth = true;
+    EXPECT_EQ(CHttpGateway::RequestUrl(settings), L"http://admin:pw@192.168.1.1/status.htm");
+    settings.password.clear();
+    EXPECT_EQ(CHttpGateway::RequestUrl(settings), L"http://192.168.1.1/status.htm");
+    settings.clearTextAuth = false;
+    settings.password = L"pw";
     EXPECT_EQ(CHttpGateway::RequestHeader(settings),
               L"X-User: admin\r\nAuthorization: Basic YWRtaW46cHc=\r\n\r\n");
 }
