@@ -56,6 +56,11 @@ const CQxOptions& CUpdateCycle::GetOptions() const
     return m_engine.GetOptions();
 }
 
+bool CUpdateCycle::IsRecover() const
+{
+    return m_engine.IsRecover();
+}
+
 CQxTimerList& CUpdateCycle::GetTimers()
 {
     return m_engine.GetTimers();

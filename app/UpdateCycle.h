@@ -35,6 +35,7 @@ public:
 
     // ---- CConnectionEngine ----
     const CQxOptions& GetOptions() const override;
+    bool IsRecover() const override;
     CQxTimerList& GetTimers() override;
     void WriteLog(LogLevel level, const std::wstring& text) override;
     int StartItemUpdates(CConnectoid& connection, bool force) override;

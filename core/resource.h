@@ -133,6 +133,9 @@
 #define IDS_STATUS_SENDING_NOTIFICATIONS 463
 #define IDS_LOG_DEVICE_PLUGGED  508
 #define IDS_LOG_DEVICE_UNPLUGGED 509
+// The router-page gateway.
+#define IDS_HTTP_GATEWAY        490
+#define IDS_CUSTOM_DETECTION_SCRIPT 497
 // Texts added by this program (28000 and up), apart from the numbered set.
 #define IDS_LOG_NOT_CONFIGURED  28000
 #define IDS_IMPORT_BAD_NAME     28001

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "ddns/HttpAnswer.h"
 #include "util/NoCase.h"
+#include "util/PercentEncoding.h"
+#include "util/Utf.h"
 
 namespace {
 
@@ -109,6 +112,8 @@ DWORD CHttpTransfer::SendOne(const std::wstring& url, HINTERNET& request)
     parts.dwHostNameLength = static_cast<DWORD>(std::size(host));
     parts.dwUrlPathLength = 1;  // pointers into the URL
     parts.dwExtraInfoLength = 1;
+    parts.dwUserNameLength = 1;
+    parts.dwPasswordLength = 1;
     if (url.empty() || !InternetCrackUrlW(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
         return ERROR_INVALID_PARAMETER;
     std::wstring object(parts.lpszUrlPath ? std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) : L"/");
@@ -116,6 +121,16 @@ DWORD CHttpTransfer::SendOne(const std::wstring& url, HINTERNET& request)
         object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (object.empty())
         object = L"/";
+    // Credentials in the URL ("user:password@host", percent-encoded) never
+    // travel in the request line: they go as Basic authorization, unless
+    // the request brings an authorization of its own.
+    std::wstring headers = m_headers;
+    const std::wstring user =
+        parts.lpszUserName ? PercentDecode(std::wstring_view(parts.lpszUserName, parts.dwUserNameLength)) : L"";
+    const std::wstring password =
+        parts.lpszPassword ? PercentDecode(std::wstring_view(parts.lpszPassword, parts.dwPasswordLength)) : L"";
+    if ((!user.empty() || !password.empty()) && WithoutAuthorization(headers) == headers)
+        headers += http_answer::BuildBasicAuthorization(utf::ToUtf8(http_answer::BasicCredentials(user, password)));
 
     HINTERNET connection = SetConnection(
         InternetConnectW(GetSession(), host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
@@ -135,8 +150,8 @@ DWORD CHttpTransfer::SendOne(const std::wstring& url, HINTERNET& request)
     // After each call that may wait: a transfer given up meanwhile has lost
     // its handles and goes no further.
     for (int retries = 0;; ++retries) {
-        const bool sent = HttpSendRequestW(request, m_headers.empty() ? nullptr : m_headers.c_str(),
-                                           static_cast<DWORD>(m_headers.size()), nullptr, 0);
+        const bool sent = HttpSendRequestW(request, headers.empty() ? nullptr : headers.c_str(),
+                                           static_cast<DWORD>(headers.size()), nullptr, 0);
         const DWORD error = ::GetLastError();
         if (IsAbandoned())
             return ERROR_CANCELLED;

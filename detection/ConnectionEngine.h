@@ -22,6 +22,8 @@ public:
     virtual CQxTimerList& GetTimers() = 0;
     // Any thread.
     virtual void WriteLog(LogLevel level, const std::wstring& text) = 0;
+    // Exports carry passwords in plain text as well (the "recover" switch).
+    virtual bool IsRecover() const { return false; }
 
     // BeginUpdate of every listed data item for the connection; the number
     // of updates started.

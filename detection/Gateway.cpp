@@ -5,6 +5,7 @@
 #include "detection/ConnectionWindows.h"
 #include "detection/Connections.h"
 #include "detection/Connectoid.h"
+#include "net/SyncSocket.h"
 
 namespace {
 
@@ -80,4 +81,20 @@ void CGateway::SetResult(bool valid, const std::wstring& address)
     }
     if (m_owner)
         m_owner->OnGatewayChanged();
+}
+
+bool CGateway::ResolveHost(const std::wstring& host, std::uint32_t& address)
+{
+    in_addr found{};
+    if (host.empty() || !CSyncSocket::ResolveAddress(host, found))
+        return false;
+    address = ntohl(found.s_addr);
+    return true;
+}
+
+bool CGateway::IsSameDevice(const CGateway& other) const
+{
+    std::uint32_t mine = 0;
+    std::uint32_t theirs = 0;
+    return ResolveHost(GetAddressText(), mine) && ResolveHost(other.GetAddressText(), theirs) && mine == theirs;
 }

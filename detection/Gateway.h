@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -49,6 +50,11 @@ public:
 
     // Records a detection's outcome; tells the owner when it changed.
     void SetResult(bool valid, const std::wstring& address);
+    // Both gateways talk to the same device: their addresses resolve (a
+    // dotted address as it is, a name by a lookup) to the same IPv4 address.
+    bool IsSameDevice(const CGateway& other) const;
+    // A dotted address as it is, else a host-name lookup; host order.
+    static bool ResolveHost(const std::wstring& host, std::uint32_t& address);
 
     int GetType() const { return m_type; }
     CConnectoid* GetOwner() const { return m_owner; }

@@ -2,6 +2,7 @@
 
 #include "detection/AdapterConnectoid.h"
 #include "detection/AdapterGateway.h"
+#include "detection/HttpGateway.h"
 #include "detection/SnmpGateway.h"
 #include "detection/WebGateway.h"
 
@@ -10,11 +11,13 @@ std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
     switch (type) {
     case CGateway::kAdapter:
         return std::make_unique<CAdapterGateway>(owner);
+    case CGateway::kHttp:
+        return std::make_unique<CHttpGateway>(owner);
     case CGateway::kSnmp:
         return std::make_unique<CSnmpGateway>(owner);
     case CGateway::kWeb:
         return std::make_unique<CWebGateway>(owner);
-    // Router pages and UPnP plug in here.
+    // UPnP plugs in here.
     default:
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "detection/DetectionRules.h"
 #include "detection/Gateway.h"
 #include "detection/GatewayFactory.h"
+#include "detection/WebDetection.h"
 
 namespace {
 
@@ -126,8 +127,16 @@ bool CGatewaySet::NeedsPolling() const
 
 bool CGatewaySet::AllLocal() const
 {
-    return !m_gateways.empty() &&
-           std::all_of(m_gateways.begin(), m_gateways.end(), [](const auto& gateway) { return gateway->IsLocal(); });
+    std::vector<CGateway*> gateways;
+    for (const auto& gateway : m_gateways)
+        gateways.push_back(gateway.get());
+    return AllLocal(gateways);
+}
+
+bool CGatewaySet::AllLocal(const std::vector<CGateway*>& gateways)
+{
+    return !gateways.empty() &&
+           std::all_of(gateways.begin(), gateways.end(), [](const CGateway* gateway) { return gateway->IsLocal(); });
 }
 
 bool CGatewaySet::GetAddress(std::wstring& address)
@@ -191,6 +200,63 @@ std::vector<std::unique_ptr<CGateway>> CGatewaySet::Replace(std::vector<std::uni
         m_gateways.swap(gateways);
     });
     return gateways;
+}
+
+std::vector<std::unique_ptr<CGateway>> CGatewaySet::Replace(const std::vector<CGateway*>& rows,
+                                                            std::vector<std::unique_ptr<CGateway>> added)
+{
+    WhilePaused([&] {
+        for (auto& gateway : m_gateways)
+            added.push_back(std::move(gateway));
+        m_gateways.clear();
+        for (CGateway* row : rows) {
+            const auto found = std::find_if(added.begin(), added.end(),
+                                            [row](const auto& gateway) { return gateway.get() == row; });
+            if (found == added.end())
+                continue;
+            (*found)->SetInSet(true);
+            m_gateways.push_back(std::move(*found));
+            added.erase(found);
+        }
+    });
+    for (const auto& gateway : added)
+        gateway->SetInSet(false);
+    return added;
+}
+
+bool CGatewaySet::TestDetection(const std::vector<CGateway*>& listed, bool acceptPrivate, std::wstring exclusions,
+                                const std::function<void(const std::function<void()>&)>& runPass,
+                                const std::function<bool()>& haveLocalAddress, std::wstring& address)
+{
+    CGatewaySet test(nullptr);
+    test.SetParameters(acceptPrivate, std::move(exclusions));
+    if (!test.Create())
+        return false;
+    // The set borrows the listed gateways: it hands them back, as they
+    // were, however the test ends.
+    std::vector<bool> inSet;
+    for (CGateway* gateway : listed) {
+        inSet.push_back(gateway->IsInSet());
+        test.m_gateways.emplace_back(gateway);
+    }
+    struct Release {
+        CGatewaySet& set;
+        const std::vector<CGateway*>& listed;
+        const std::vector<bool>& inSet;
+        ~Release()
+        {
+            for (auto& gateway : set.m_gateways)
+                gateway.release();
+            set.m_gateways.clear();
+            for (size_t i = 0; i < listed.size(); ++i)
+                listed[i]->SetInSet(inSet[i]);
+        }
+    } release{test, listed, inSet};
+
+    CWebDetection::Get().SetCancelled(false);
+    if (test.NeedsPolling())
+        runPass([&test] { test.DetectOnce(); });
+    return haveLocalAddress() && test.GetAddress(address);
 }
 
 void CGatewaySet::SetBuiltIn(std::unique_ptr<CGateway> gateway)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,6 +44,7 @@ public:
     bool NeedsPolling() const;
     // Every gateway is on a private device; false for an empty list.
     bool AllLocal() const;
+    static bool AllLocal(const std::vector<CGateway*>& gateways);
     // The external address, accepted only when valid, not private unless
     // private addresses are accepted, and not excluded.
     bool GetAddress(std::wstring& address);
@@ -61,6 +63,19 @@ public:
     // Puts the given list in place of the set's (each marked in the set) and
     // hands the former list back.
     std::vector<std::unique_ptr<CGateway>> Replace(std::vector<std::unique_ptr<CGateway>> gateways);
+    // Makes the list the given rows, in their order: each row is a gateway
+    // of the set or one of added. Hands back the gateways no row names.
+    std::vector<std::unique_ptr<CGateway>> Replace(const std::vector<CGateway*>& rows,
+                                                   std::vector<std::unique_ptr<CGateway>> added);
+
+    // The detection test of the adapter's sheet: a set without owner over
+    // the listed gateways (not taken over) with these parameters runs one
+    // pass through runPass, which may show a wait while it runs the pass
+    // on another thread; then the adapter must have a local address
+    // (haveLocalAddress), and the set's answer is the result.
+    static bool TestDetection(const std::vector<CGateway*>& listed, bool acceptPrivate, std::wstring exclusions,
+                              const std::function<void(const std::function<void()>&)>& runPass,
+                              const std::function<bool()>& haveLocalAddress, std::wstring& address);
     // Installs the built-in gateway (the web detection) used with an empty list.
     void SetBuiltIn(std::unique_ptr<CGateway> gateway);
     bool IsAcceptPrivate() const { return m_acceptPrivate; }

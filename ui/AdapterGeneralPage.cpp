@@ -1,51 +1,37 @@
 #include "ui/AdapterGeneralPage.h"
 
+#include <algorithm>
+
+#include "app/WaitRunner.h"
 #include "detection/AdapterConnectoid.h"
+#include "detection/DetectionRules.h"
 #include "detection/Gateway.h"
 #include "detection/GatewaySet.h"
 #include "ui/AdapterMacAddress.h"
+#include "ui/AdapterOptionsPage.h"
 #include "ui/ConnectionRules.h"
+#include "ui/GatewayWizardSheet.h"
 #include "ui/MacAddressDlg.h"
+#include "ui/QxPropertySheet.h"
 #include "ui/UiResources.h"
 #include "util/MessageBoxes.h"
-#include "util/Resources.h"
 #include "util/UserRights.h"
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
-constexpr int kEmptyTextMargin = 8;
-
-// The list has no rows: the built-in detection is used, and the list says so.
-void PaintEmptyText(HWND list)
-{
-    RECT area{};
-    GetClientRect(list, &area);
-    RECT header{};
-    GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
-    area.top += (header.bottom - header.top) + kEmptyTextMargin;
-    InflateRect(&area, -kEmptyTextMargin, 0);
-    const HDC dc = GetDC(list);
-    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    SetBkMode(dc, TRANSPARENT);
-    const std::wstring text = LoadResourceString(IDS_AUTOMATIC_DETECTION);
-    DrawTextW(dc, text.c_str(), -1, &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-    ReleaseDC(list, dc);
-}
+// The Options page's place in the adapter's sheet.
+constexpr int kOptionsPage = 1;
 
 }  // namespace
 
-CAdapterGeneralPage::CAdapterGeneralPage(CAdapterConnectoid& connection, std::wstring macPresets)
-    : CQxPropertyPage(IDD_ADAPTER_GENERAL), m_connection(connection), m_macPresets(std::move(macPresets))
+CAdapterGeneralPage::CAdapterGeneralPage(CAdapterConnectoid& connection, std::wstring macPresets,
+                                         AdapterSettings& settings, CWaitRunner* waitRunner)
+    : CQxPropertyPage(IDD_ADAPTER_GENERAL),
+      m_connection(connection),
+      m_macPresets(std::move(macPresets)),
+      m_settings(settings),
+      m_waitRunner(waitRunner)
 {
-}
-
-CAdapterGeneralPage::~CAdapterGeneralPage()
-{
-    if (GetHwnd())
-        RemoveWindowSubclass(Item(IDC_GATEWAY_LIST), &GatewayListProc, kSubclassId);
 }
 
 bool CAdapterGeneralPage::OnInitDialog()
@@ -56,88 +42,156 @@ bool CAdapterGeneralPage::OnInitDialog()
     EnableWindow(Item(IDC_ADAPTER_CONFIGURE), m_connection.CanShowSystemProperties());
     if (!administrator)
         SendMessageW(Item(IDC_ADAPTER_CONFIGURE), BCM_SETSHIELD, 0, TRUE);
-
-    // Adding, editing, removing and testing gateways come with the gateway
-    // assistant; until then the list only shows them.
-    for (int id : {IDC_GATEWAY_ADD, IDC_GATEWAY_EDIT, IDC_GATEWAY_REMOVE, IDC_GATEWAY_TEST})
-        EnableWindow(Item(id), FALSE);
-    FillGateways();
+    m_gateways.Attach(Item(IDC_GATEWAY_LIST), m_connection.GetGateways());
+    ListChanged();
     return true;
 }
 
-void CAdapterGeneralPage::FillGateways()
+void CAdapterGeneralPage::ListChanged()
 {
-    const HWND list = Item(IDC_GATEWAY_LIST);
-    ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-    RECT area{};
-    GetClientRect(list, &area);
-    const std::vector<std::wstring> titles = connection_rules::SplitChoices(LoadResourceString(IDS_GATEWAY_COLUMNS));
-    const int width = titles.empty() ? area.right : area.right / static_cast<int>(titles.size());
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.pszText = const_cast<wchar_t*>(titles[i].c_str());
-        column.cx = width;
-        ListView_InsertColumn(list, static_cast<int>(i), &column);
-    }
-    int row = 0;
-    for (const auto& gateway : m_connection.GetGateways().GetGateways()) {
-        std::wstring address = gateway->GetAddressText();
-        std::wstring name = gateway->GetName();
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = row;
-        item.pszText = address.data();
-        item.lParam = reinterpret_cast<LPARAM>(gateway.get());
-        ListView_InsertItem(list, &item);
-        ListView_SetItemText(list, row, 1, name.data());
-        ListView_SetCheckState(list, row, gateway->IsEnabled());
-        ++row;
-    }
-    SetWindowSubclass(list, &GatewayListProc, kSubclassId, 0);
-}
-
-LRESULT CALLBACK CAdapterGeneralPage::GatewayListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                                      UINT_PTR /*id*/, DWORD_PTR /*data*/)
-{
-    // The rows only show the gateways: their check boxes do not change.
-    if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
-         (message == WM_KEYDOWN && wParam == VK_SPACE)))
-        return 0;
-    if (message == WM_PAINT && ListView_GetItemCount(window) == 0) {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        PaintEmptyText(window);
-        return result;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+    m_settings.gateways = m_gateways.GetRows();
+    const CGateway* selected = m_gateways.GetSelected();
+    EnableWindow(Item(IDC_GATEWAY_EDIT), selected && selected->IsEditable());
+    EnableWindow(Item(IDC_GATEWAY_REMOVE), selected != nullptr);
 }
 
 std::optional<LRESULT> CAdapterGeneralPage::OnControlNotify(NMHDR& header)
 {
-    if (header.idFrom != IDC_GATEWAY_LIST || header.code != LVN_GETINFOTIPW)
+    if (header.idFrom != IDC_GATEWAY_LIST)
         return std::nullopt;
-    auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = tip.iItem;
-    if (ListView_GetItem(header.hwndFrom, &item) && item.lParam)
-        lstrcpynW(tip.pszText, reinterpret_cast<const CGateway*>(item.lParam)->GetDescription().c_str(), tip.cchTextMax);
-    return 0;
+    if (header.code == LVN_ITEMCHANGED) {
+        ListChanged();
+        return 0;
+    }
+    if (header.code == NM_DBLCLK) {
+        EditGateway();
+        return 0;
+    }
+    return m_gateways.OnNotify(header);
 }
 
 bool CAdapterGeneralPage::OnCommand(UINT id, UINT code, HWND /*control*/)
 {
     if (code != BN_CLICKED)
         return false;
-    if (id == IDC_ADAPTER_MAC) {
+    switch (id) {
+    case IDC_ADAPTER_MAC:
         ChangeMacAddress();
         return true;
-    }
-    if (id == IDC_ADAPTER_CONFIGURE) {
+    case IDC_ADAPTER_CONFIGURE:
         ShowSystemProperties();
         return true;
+    case IDC_GATEWAY_ADD:
+        AddGateway();
+        return true;
+    case IDC_GATEWAY_EDIT:
+        EditGateway();
+        return true;
+    case IDC_GATEWAY_REMOVE:
+        RemoveGateways();
+        return true;
+    case IDC_GATEWAY_TEST:
+        TestDetection();
+        return true;
+    default:
+        return false;
     }
-    return false;
+}
+
+void CAdapterGeneralPage::AddGateway()
+{
+    CGatewayWizardSheet wizard(m_connection);
+    if (wizard.DoModal(GetSheetHwnd()) != CWizardSheet::kFinished)
+        return;
+    if (wizard.IsModemChosen())
+        m_gateways.RemoveAll();
+    else
+        m_gateways.Add(wizard.TakeGateway());
+    ListChanged();
+}
+
+void CAdapterGeneralPage::EditGateway()
+{
+    CGateway* gateway = m_gateways.GetSelected();
+    if (!gateway || !gateway->IsEditable())
+        return;
+    // The gateway itself is edited: what it was is kept for Cancel.
+    if (auto* router = dynamic_cast<CHttpGateway*>(gateway))
+        m_editedSettings.try_emplace(router, router->GetSettings());
+    CGatewayWizardSheet wizard(m_connection, *gateway);
+    if (wizard.DoModal(GetSheetHwnd()) == CWizardSheet::kFinished)
+        m_gateways.Refresh(*gateway);
+}
+
+void CAdapterGeneralPage::RemoveGateways()
+{
+    if (!m_gateways.GetSelected())
+        return;
+    if (MessageBoxFmt(GetSheetHwnd(), MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_DELETE) != IDYES)
+        return;
+    m_gateways.RemoveSelected();
+    ListChanged();
+}
+
+void CAdapterGeneralPage::TestDetection()
+{
+    // The Options page's settings as they stand, also before they are applied.
+    bool acceptPrivate = m_settings.acceptPrivate;
+    std::wstring exclusions = m_settings.exclusions;
+    if (const auto* options = dynamic_cast<CAdapterOptionsPage*>(GetSheet()->GetPage(kOptionsPage));
+        options && options->IsCreated())
+        options->ReadDetectionSettings(acceptPrivate, exclusions);
+    exclusions = detection_rules::NormalizeExclusions(exclusions);
+
+    const HWND owner = GetSheetHwnd();
+    const auto runPass = [&](const std::function<void()>& pass) {
+        if (m_waitRunner) {
+            m_waitRunner->Run(owner, IDS_WAIT_DETECTING, [&pass]() -> UINT {
+                pass();
+                return 0;
+            });
+        } else {
+            pass();
+        }
+    };
+    std::wstring address;
+    const auto haveLocalAddress = [this] {
+        std::wstring local;
+        return m_connection.GetLocalAddress(local);
+    };
+    if (CGatewaySet::TestDetection(m_gateways.GetRows(), acceptPrivate, exclusions, runPass, haveLocalAddress,
+                                   address))
+        MessageBoxFmt(owner, MB_OK | MB_ICONINFORMATION, IDS_DETECTED_ADDRESS, address.c_str());
+    else
+        MessageBoxFmt(owner, MB_OK | MB_ICONWARNING, IDS_DETECTION_FAILED);
+}
+
+bool CAdapterGeneralPage::OnValidate()
+{
+    // A remote gateway may need a longer interval: the Options page checks
+    // it, so it must exist.
+    if (!CGatewaySet::AllLocal(m_gateways.GetRows())) {
+        if (CQxPropertyPage* options = GetSheet()->GetPage(kOptionsPage); options && !options->IsCreated())
+            options->Activate();
+    }
+    return true;
+}
+
+void CAdapterGeneralPage::OnApply()
+{
+    m_gateways.Apply(m_connection.GetGateways());
+    m_settings.gateways = m_gateways.GetRows();
+}
+
+void CAdapterGeneralPage::OnReset()
+{
+    // Only gateways still in the set: those added here go with the page.
+    for (auto& [router, settings] : m_editedSettings) {
+        const auto& kept = m_connection.GetGateways().GetGateways();
+        if (std::any_of(kept.begin(), kept.end(), [router](const auto& gateway) { return gateway.get() == router; }))
+            router->SetSettings(settings);
+    }
+    m_editedSettings.clear();
 }
 
 void CAdapterGeneralPage::ChangeMacAddress()

@@ -74,7 +74,7 @@ bool CAdapterOptionsPage::OnValidate()
     const LRESULT unit = SendMessageW(Item(IDC_OPTIONS_UNIT), CB_GETCURSEL, 0, 0);
     const auto check = connection_rules::CheckInterval(
         IsChecked(IDC_OPTIONS_CHECK), ok ? number : 0,
-        static_cast<DurationUnit>(unit >= 0 && unit <= 3 ? unit : 0), m_connection.GetGateways().AllLocal());
+        static_cast<DurationUnit>(unit >= 0 && unit <= 3 ? unit : 0), CGatewaySet::AllLocal(m_settings.gateways));
     m_acceptedDelay = check.seconds;
     if (check.messageId == 0)
         return true;
@@ -90,11 +90,16 @@ bool CAdapterOptionsPage::OnValidate()
     return false;
 }
 
+void CAdapterOptionsPage::ReadDetectionSettings(bool& acceptPrivate, std::wstring& exclusions) const
+{
+    acceptPrivate = IsChecked(IDC_OPTIONS_PRIVATE);
+    exclusions =
+        IsChecked(IDC_OPTIONS_EXCLUDE) ? connection_rules::TrimExclusions(GetItemText(IDC_OPTIONS_EXCLUDES)) : L"";
+}
+
 void CAdapterOptionsPage::OnApply()
 {
     m_settings.checkIpChange = IsChecked(IDC_OPTIONS_CHECK);
     m_settings.checkDelay = m_acceptedDelay;
-    m_settings.acceptPrivate = IsChecked(IDC_OPTIONS_PRIVATE);
-    m_settings.exclusions =
-        IsChecked(IDC_OPTIONS_EXCLUDE) ? connection_rules::TrimExclusions(GetItemText(IDC_OPTIONS_EXCLUDES)) : L"";
+    ReadDetectionSettings(m_settings.acceptPrivate, m_settings.exclusions);
 }

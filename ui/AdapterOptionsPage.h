@@ -4,10 +4,12 @@
 // ignore.
 
 #include <string>
+#include <vector>
 
 #include "ui/QxPropertyPage.h"
 
 class CAdapterConnectoid;
+class CGateway;
 
 // The adapter's detection settings as the sheet edits them.
 struct AdapterSettings {
@@ -15,11 +17,17 @@ struct AdapterSettings {
     unsigned checkDelay = 600;   // seconds
     bool acceptPrivate = false;
     std::wstring exclusions;
+    // The gateways the General page lists (the interval rule depends on them).
+    std::vector<CGateway*> gateways;
 };
 
 class CAdapterOptionsPage : public CQxPropertyPage {
 public:
     CAdapterOptionsPage(CAdapterConnectoid& connection, AdapterSettings& settings);
+
+    // Whether private addresses count and the exclusion list, as the
+    // page shows them now (the detection test uses them before OK).
+    void ReadDetectionSettings(bool& acceptPrivate, std::wstring& exclusions) const;
 
 protected:
     bool OnInitDialog() override;

@@ -1,15 +1,18 @@
 #include "ui/AdapterSheet.h"
 
 #include "detection/AdapterConnectoid.h"
+#include "detection/GatewaySet.h"
 
-CAdapterSheet::CAdapterSheet(CAdapterConnectoid& connection, std::wstring macPresets)
+CAdapterSheet::CAdapterSheet(CAdapterConnectoid& connection, std::wstring macPresets, CWaitRunner* waitRunner)
     : CQxPropertySheet(0),
       m_connection(connection),
       m_settings{connection.IsCheckingChanges(), connection.GetCheckDelay(), connection.IsAcceptingPrivate(),
-                 connection.GetExclusions()},
-      m_general(connection, std::move(macPresets)),
+                 connection.GetExclusions(), {}},
+      m_general(connection, std::move(macPresets), m_settings, waitRunner),
       m_options(connection, m_settings)
 {
+    for (const auto& gateway : connection.GetGateways().GetGateways())
+        m_settings.gateways.push_back(gateway.get());
     SetCaption(connection.GetName());
     AddPage(m_general);
     AddPage(m_options);

@@ -12,11 +12,13 @@
 #include "ui/QxPropertySheet.h"
 
 class CAdapterConnectoid;
+class CWaitRunner;
 
 class CAdapterSheet : public CQxPropertySheet {
 public:
-    // macPresets: the "mac.cfg" file offered by the MAC changer.
-    CAdapterSheet(CAdapterConnectoid& connection, std::wstring macPresets);
+    // macPresets: the "mac.cfg" file offered by the MAC changer;
+    // waitRunner: shows the wait of a detection test (null: none shown).
+    CAdapterSheet(CAdapterConnectoid& connection, std::wstring macPresets, CWaitRunner* waitRunner = nullptr);
 
     // True when the user pressed OK (the settings are then applied).
     bool Run(HWND owner);

@@ -3,8 +3,10 @@
 #include "app/Quorvex.h"
 #include "detection/AdapterConnectoid.h"
 #include "detection/Gateway.h"
+#include "detection/HttpGateway.h"
 #include "detection/SnmpGateway.h"
 #include "ui/AdapterSheet.h"
+#include "ui/HttpGatewayWizardSheet.h"
 #include "ui/SnmpGatewaySheet.h"
 
 std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, HWND owner)
@@ -12,7 +14,7 @@ std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, H
     auto* adapter = dynamic_cast<CAdapterConnectoid*>(&connection);
     if (!adapter)
         return std::nullopt;
-    CAdapterSheet sheet(*adapter, m_engine.GetProgramDirectory() + L"mac.cfg");
+    CAdapterSheet sheet(*adapter, m_engine.GetProgramDirectory() + L"mac.cfg", &m_engine.GetWaitRunner());
     return sheet.Run(owner);
 }
 
@@ -20,6 +22,11 @@ std::optional<int> CConnectionSheets::RunGatewayWizard(CGateway& gateway, HWND o
 {
     switch (gateway.GetType()) {
     // Each kind of gateway with an assistant of its own has its case here.
+    case CGateway::kHttp: {
+        CHttpGatewayWizardSheet sheet(static_cast<CHttpGateway&>(gateway),
+                                      m_engine.GetProgramDirectory() + L"routers.cfg");
+        return static_cast<int>(sheet.Run(owner));
+    }
     case CGateway::kSnmp:
         return CSnmpGatewaySheet::Run(static_cast<CSnmpGateway&>(gateway), owner);
     default:

@@ -7,7 +7,7 @@
 #include "util/MessageBoxes.h"
 
 CSnmpGatewaySheet::CSnmpGatewaySheet(CSnmpGateway& gateway)
-    : CWizardSheet(IDS_GATEWAY_WIZARD_TITLE),
+    : CWizardSheet(IDS_GATEWAY_ASSISTANT),
       m_gateway(gateway),
       m_values(gateway.GetSettings()),
       m_page(gateway, m_values)

@@ -16,4 +16,5 @@
 #include "ui/rc/DdnsSheetsIds.h"
 #include "ui/rc/DnsSheetsIds.h"
 #include "ui/rc/ConnectionSheetsIds.h"
+#include "ui/rc/GatewayWizardIds.h"
 #include "ui/rc/SnmpGatewayIds.h"

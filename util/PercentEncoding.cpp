@@ -1,5 +1,6 @@
 #include "util/PercentEncoding.h"
 
+#include "util/DigitValue.h"
 #include "util/Utf.h"
 
 namespace {
@@ -26,4 +27,20 @@ std::wstring PercentEncode(std::wstring_view text)
         }
     }
     return out;
+}
+
+std::wstring PercentDecode(std::wstring_view text)
+{
+    std::string bytes;
+    size_t literal = 0;  // start of the text not yet taken over
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] != L'%' || DigitValue(text[i + 1]) >= 16 || DigitValue(text[i + 2]) >= 16)
+            continue;
+        bytes += utf::ToUtf8(text.substr(literal, i - literal));
+        bytes += static_cast<char>(DigitValue(text[i + 1]) * 16 + DigitValue(text[i + 2]));
+        i += 2;
+        literal = i + 1;
+    }
+    bytes += utf::ToUtf8(text.substr(literal));
+    return utf::FromUtf8(bytes);
 }

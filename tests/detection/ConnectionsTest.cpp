@@ -312,10 +312,13 @@ std::wstring Dump(const CIniFile& file)
     return text;
 }
 
-// A dial-up entry, an adapter whose first gateway is a router page, and an
-// MSN dialer: this build has only the adapter and its own gateway.
+// A dial-up entry, an adapter whose first gateway is of a kind no build
+// knows (type 9), and an MSN dialer: this build has only the adapter and
+// its own gateways.
 class KeptConnectionsTest : public ConnectionsTest {
 protected:
+    static constexpr int kUnknownGateway = 9;
+
     void SetUp() override
     {
         ConnectionsTest::SetUp();
@@ -325,7 +328,7 @@ protected:
         ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1\\Schedule\\Monday", L"Start", 480));
         ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2", L"Type", CConnectoid::kAdapter));
         ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2", L"MACAddress", L"00-11-22-33-44-55"));
-        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2\\Gateways\\1", L"Type", CGateway::kHttp));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2\\Gateways\\1", L"Type", kUnknownGateway));
         ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2\\Gateways\\1", L"Device", L"192.168.1.1"));
         ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2\\Gateways\\1", L"Page", L"/status.htm"));
         ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2\\Gateways\\2", L"Type", CGateway::kAdapter));
@@ -377,7 +380,7 @@ TEST_F(KeptConnectionsTest, ExportAndImportKeepThemAsTheyCame)
     connections->SaveToFile(exported);
     EXPECT_EQ(exported.GetString(L"Connections\\1", L"Name", L""), L"Home DSL");
     EXPECT_EQ(exported.GetInteger(L"Connections\\1\\Schedule\\Monday", L"Start", 0), 480);
-    EXPECT_EQ(exported.GetInteger(L"Connections\\2\\Gateways\\1", L"Type", 0), CGateway::kHttp);
+    EXPECT_EQ(exported.GetInteger(L"Connections\\2\\Gateways\\1", L"Type", 0), kUnknownGateway);
     EXPECT_EQ(exported.GetString(L"Connections\\2\\Gateways\\1", L"Page", L""), L"/status.htm");
     EXPECT_EQ(exported.GetInteger(L"Connections\\3", L"Type", 0), CConnectoid::kMsn);
 

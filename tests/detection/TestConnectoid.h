@@ -50,6 +50,7 @@ public:
     const CQxOptions& GetOptions() const override { return options; }
     CQxTimerList& GetTimers() override { return timers; }
     void WriteLog(LogLevel, const std::wstring& text) override { log.push_back(text); }
+    bool IsRecover() const override { return recover; }
     int StartItemUpdates(CConnectoid& connection, bool) override
     {
         calls.push_back(L"start " + connection.GetName());
@@ -94,6 +95,7 @@ public:
     std::vector<std::wstring> calls;
     std::function<int(CConnectoid&)> startResult;
     bool cancelled = false;
+    bool recover = false;
 };
 
 }  // namespace connection_test

@@ -284,7 +284,10 @@ TEST_F(AdapterSheetTest, IntervalBelowTenMinutesIsRaisedWhileTheWebDetectionIsUs
     const bool confirmed = RunAdapterSheet([&](DWORD thread, HWND sheet) {
         const HWND general = CurrentPage(sheet);
         gatewayRows = ListRows(GetDlgItem(general, IDC_GATEWAY_LIST));
-        for (int id : {IDC_GATEWAY_ADD, IDC_GATEWAY_EDIT, IDC_GATEWAY_REMOVE, IDC_GATEWAY_TEST})
+        // Without a row there is nothing to edit or remove.
+        for (int id : {IDC_GATEWAY_ADD, IDC_GATEWAY_TEST})
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(general, id))) << id;
+        for (int id : {IDC_GATEWAY_EDIT, IDC_GATEWAY_REMOVE})
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(general, id))) << id;
         EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-General"));
 

@@ -22,4 +22,24 @@ TEST(PercentEncodingTest, KeepsOnlyUnreservedCharactersAndEncodesUtf8)
         EXPECT_EQ(PercentEncode(c.text), c.encoded) << c.text;
 }
 
+TEST(PercentEncodingTest, DecodingUndoesEscapesAndKeepsTheRest)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* decoded;
+    };
+    const Case cases[] = {
+        {L"a%40b%3A%2F", L"a@b:/"},
+        {L"Gr%C3%BC%c3%9Fe", L"Gr\u00FC\u00DFe"},
+        {L"100%", L"100%"},
+        {L"%2", L"%2"},
+        {L"%zz%20", L"%zz "},
+        {L"plain+text", L"plain+text"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PercentDecode(c.text), c.decoded) << c.text;
+    EXPECT_EQ(PercentDecode(PercentEncode(L"p:/#?@x \u20AC")), L"p:/#?@x \u20AC");
+}
+
 }  // namespace

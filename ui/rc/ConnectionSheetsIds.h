@@ -13,7 +13,6 @@
 #define IDS_BINDING_CHOICES     482   // "Any available connection;...;" heads of the binding combos
 #define IDS_GATEWAY_COLUMNS     483   // "Gateway;Name"
 #define IDS_AUTOMATIC_DETECTION 484   // painted in an empty gateway list
-#define IDS_GATEWAY_WIZARD_TITLE 498  // "Detection Gateway Assistant"
 #define IDS_MAC_CHANGE_FAILED   523
 #define IDS_SYSTEM_PROPERTIES_FAILED 27600
 #define IDS_MAC_INVALID         27601
