@@ -216,10 +216,15 @@ TEST_F(ConnectionSheetsTest, ConnectionSheetRefusesNoTickedConnectionThenWatches
         ListView_SetCheckState(list, 1, FALSE);
         PressSheetButton(sheet, PSBTN_OK);
         refusal = AnswerMessageBox(thread);
-        GUITHREADINFO focus{};
-        focus.cbSize = sizeof focus;
-        GetGUIThreadInfo(thread, &focus);
-        EXPECT_EQ(focus.hwndFocus, list);
+        // The focus comes back once the message box has gone.
+        const auto focused = [&]() -> HWND {
+            GUITHREADINFO focus{};
+            focus.cbSize = sizeof focus;
+            GetGUIThreadInfo(thread, &focus);
+            return focus.hwndFocus;
+        };
+        EXPECT_EQ(WaitForWindow([&]() -> HWND { return focused() == list ? list : nullptr; }), list)
+            << "the focus is on " << focused();
 
         // The absent one removed, the new one ticked.
         ListView_SetItemState(list, 3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
