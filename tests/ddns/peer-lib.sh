@@ -33,3 +33,30 @@ stop_all() {
   done
   rm -f "$dir/ports"
 }
+
+# nginx_head [MODULE]: the first lines of an nginx configuration of a peer
+# kept in $dir, up to and with "http {" and its common settings (the echo
+# module loaded when MODULE is "echo"). The caller adds its servers and the
+# closing brace. The workers read files and write temporary files in $dir,
+# which may lie below a folder that only its owner may enter (a home folder
+# of mode 0700): they run as the user who starts the peers, not as nginx's
+# default "nobody". (Without root, nginx ignores that line with a warning:
+# the workers are that user anyway.)
+nginx_head() {
+  mkdir -p "$dir/tmp"
+  [ "${1:-}" = echo ] && echo "load_module /usr/lib/nginx/modules/ngx_http_echo_module.so;"
+  cat <<CONF
+user $(id -un) $(id -gn);
+daemon off;
+pid $dir/nginx.real.pid;
+error_log $dir/error.log;
+events { worker_connections 64; }
+http {
+  access_log $dir/access.log;
+  client_body_temp_path $dir/tmp/body;
+  proxy_temp_path $dir/tmp/proxy;
+  fastcgi_temp_path $dir/tmp/fastcgi;
+  uwsgi_temp_path $dir/tmp/uwsgi;
+  scgi_temp_path $dir/tmp/scgi;
+CONF
+}

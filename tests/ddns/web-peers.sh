@@ -35,25 +35,9 @@ start)
   trickle=""
   for _ in $(seq 30); do trickle+="echo_sleep 0.5; echo -n x; echo_flush; "; done
 
-  # The workers read the password file and write temporary files in $dir,
-  # which may lie below a folder that only its owner may enter (a home
-  # folder of mode 0700): they run as the user who starts the peers, not
-  # as nginx's default "nobody". (Without root, nginx ignores the line
-  # with a warning: the workers are that user anyway.)
-  cat >"$dir/nginx.conf" <<CONF
-load_module /usr/lib/nginx/modules/ngx_http_echo_module.so;
-user $(id -un) $(id -gn);
-daemon off;
-pid $dir/nginx.real.pid;
-error_log $dir/error.log;
-events { worker_connections 64; }
-http {
-  access_log $dir/access.log;
-  client_body_temp_path $dir/tmp/body;
-  proxy_temp_path $dir/tmp/proxy;
-  fastcgi_temp_path $dir/tmp/fastcgi;
-  uwsgi_temp_path $dir/tmp/uwsgi;
-  scgi_temp_path $dir/tmp/scgi;
+  {
+    nginx_head echo
+    cat <<CONF
   default_type text/plain;
   map \$args \$challenge_answer {
     "" '<html><head><meta name="salt" content="s4lt"><meta name="time" content="1700000000"><meta name="sign" content="s1gn"></head></html>';
@@ -92,6 +76,7 @@ http {
   }
 }
 CONF
+  } >"$dir/nginx.conf"
   start nginx nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf"
   start timeout socat "TCP-LISTEN:$timeout_port,bind=127.0.0.1,reuseaddr,fork" "EXEC:$here/raw-answer.sh $dir/timeout.http"
   wait_port "$http_port"; wait_port "$https_port"; wait_port "$timeout_port"

@@ -22,20 +22,9 @@ start)
   printf '<html><body>LAN 192.168.0.10 ... WAN 203.0.113.8.</body></html>\n' >"$dir/www/mixed"
   printf '<html><body>Nothing to see.</body></html>\n' >"$dir/www/none"
   { head -c 70000 /dev/zero | tr '\0' 'x'; printf ' 203.0.113.9\n'; } >"$dir/www/huge"
-  cat >"$dir/nginx.conf" <<CONF
-load_module /usr/lib/nginx/modules/ngx_http_echo_module.so;
-user $(id -un) $(id -gn);
-daemon off;
-pid $dir/nginx.real.pid;
-error_log $dir/error.log;
-events { worker_connections 64; }
-http {
-  access_log $dir/access.log;
-  client_body_temp_path $dir/tmp/body;
-  proxy_temp_path $dir/tmp/proxy;
-  fastcgi_temp_path $dir/tmp/fastcgi;
-  uwsgi_temp_path $dir/tmp/uwsgi;
-  scgi_temp_path $dir/tmp/scgi;
+  {
+    nginx_head echo
+    cat <<CONF
   default_type text/plain;
   server {
     listen 127.0.0.1:$port;
@@ -45,6 +34,7 @@ http {
   }
 }
 CONF
+  } >"$dir/nginx.conf"
   start nginx nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf"
   wait_port "$port"
   echo "http=$port" >"$dir/ports"

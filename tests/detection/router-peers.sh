@@ -26,19 +26,9 @@ start)
   printf '<html><body>LAN 192.168.1.1<br>WAN IP: 81.2.3.4.</body></html>\n' >"$dir/www/status.html"
   cp "$dir/www/status.html" "$dir/www/open.html"
   cp "$dir/www/status.html" "$dir/www/header.html"
-  cat >"$dir/nginx.conf" <<CONF
-user $(id -un) $(id -gn);
-daemon off;
-pid $dir/nginx.real.pid;
-error_log $dir/error.log;
-events { worker_connections 64; }
-http {
-  access_log $dir/access.log;
-  client_body_temp_path $dir/tmp/body;
-  proxy_temp_path $dir/tmp/proxy;
-  fastcgi_temp_path $dir/tmp/fastcgi;
-  uwsgi_temp_path $dir/tmp/uwsgi;
-  scgi_temp_path $dir/tmp/scgi;
+  {
+    nginx_head
+    cat <<CONF
   default_type text/html;
   server {
     listen 127.0.0.1:$port;
@@ -55,6 +45,7 @@ http {
   }
 }
 CONF
+  } >"$dir/nginx.conf"
   start nginx nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf"
   wait_port "$port"
   cat >"$dir/ports" <<PORTS
