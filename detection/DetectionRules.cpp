@@ -225,18 +225,6 @@ bool IsAcceptable(std::wstring_view address, bool acceptPrivate, std::wstring_vi
     return exclusions.empty() || !IsExcluded(exclusions, *value);
 }
 
-std::wstring UrlHost(std::wstring_view url)
-{
-    const size_t scheme = url.find(L"://");
-    if (scheme != std::wstring_view::npos)
-        url.remove_prefix(scheme + 3);
-    url = url.substr(0, url.find_first_of(L"/?#"));
-    const size_t at = url.rfind(L'@');
-    if (at != std::wstring_view::npos)
-        url.remove_prefix(at + 1);
-    return std::wstring(url.substr(0, url.find(L':')));
-}
-
 std::optional<std::wstring> ExtractAddress(std::wstring_view text, bool acceptPrivate, std::wstring_view exclusions)
 {
     constexpr std::wstring_view runCharacters = L"0123456789.";

@@ -39,10 +39,6 @@ bool IsExcluded(std::wstring_view list, std::uint32_t address);
 // addresses are accepted, not excluded.
 bool IsAcceptable(std::wstring_view address, bool acceptPrivate, std::wstring_view exclusions);
 
-// The host name of a URL ("http://user:pw@host:8080/x" gives "host"); a
-// text without "://" is read as starting with the host.
-std::wstring UrlHost(std::wstring_view url);
-
 // The first acceptable address of a page's text: each run of digits and
 // dots, without its leading and trailing dots, is tried in turn.
 std::optional<std::wstring> ExtractAddress(std::wstring_view text, bool acceptPrivate,

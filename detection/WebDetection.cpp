@@ -2,6 +2,7 @@
 
 #include "ddns/QxHttpWebRequest.h"
 #include "detection/DetectionRules.h"
+#include "detection/RouterPageRequest.h"
 #include "net/SyncSocket.h"
 
 namespace {
@@ -76,7 +77,7 @@ bool CWebDetection::OnlineTest(const std::wstring& localAddress) const
         CSyncSocket socket;
         if (!socket.Create(localAddress) || !socket.SetTimeout(kTimeoutMs))
             return false;
-        if (socket.Connect(detection_rules::UrlHost(url), 80))
+        if (socket.Connect(router_page::HostOf(url), 80))
             return true;
     }
     return false;

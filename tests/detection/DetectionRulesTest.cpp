@@ -127,15 +127,6 @@ TEST(PageScan, FirstAcceptableRunOfDigitsAndDotsIsTheAddress)
     }
 }
 
-TEST(PageScan, UrlHostDropsSchemeCredentialsPortAndPath)
-{
-    EXPECT_EQ(UrlHost(L"http://router.lan/status.html"), L"router.lan");
-    EXPECT_EQ(UrlHost(L"https://user:p%40ss@10.0.0.1:8080/x?y"), L"10.0.0.1");
-    EXPECT_EQ(UrlHost(L"192.168.1.1:81/s"), L"192.168.1.1");
-    EXPECT_EQ(UrlHost(L"http://host"), L"host");
-    EXPECT_EQ(UrlHost(L""), L"");
-}
-
 TEST(AdapterRules, AcceptedInterfaceTypes)
 {
     for (std::uint32_t type : {6u, 7u, 9u, 15u, 26u, 71u, 117u, 138u})
