@@ -251,6 +251,28 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view url)
     return result;
 }
 
+std::string UrlHost(std::string_view url)
+{
+    url = TrimAscii(url);
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos || scheme == 0)
+        return {};
+    std::string_view authority = url.substr(scheme + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        return close == std::string_view::npos ? std::string() : std::string(authority.substr(1, close - 1));
+    }
+    std::string_view host = authority.substr(0, authority.find(':'));
+    for (char c : host) {
+        if (static_cast<unsigned char>(c) <= 32 || c == '"' || c == '<' || c == '>' || c == '\\')
+            return {};
+    }
+    return std::string(host);
+}
+
 std::string ResolveUrl(std::string_view base, std::string_view reference)
 {
     reference = TrimAscii(reference);

@@ -58,6 +58,10 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view url);
 // "/x" replaces the path, "x" replaces the base's last segment.
 std::string ResolveUrl(std::string_view base, std::string_view reference);
 
+// The host part of any "scheme://[user@]host[:port]/..." URL (no brackets);
+// empty when there is none.
+std::string UrlHost(std::string_view url);
+
 // Letter-case free comparison of ASCII texts.
 bool EqualsAscii(std::string_view a, std::string_view b);
 std::string_view TrimAscii(std::string_view text);

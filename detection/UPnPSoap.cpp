@@ -50,8 +50,7 @@ std::string BuildActionRequest(std::string_view controlUrl, std::string_view ser
     return request + body;
 }
 
-std::optional<SoapAnswer> ParseActionAnswer(int status, std::string_view body, std::string_view action,
-                                            std::string_view argument)
+std::optional<SoapAnswer> ParseActionAnswer(int status, std::string_view body, std::string_view action)
 {
     const auto envelope = ParseXml(body);
     if (!envelope || envelope->name != "Envelope")
@@ -62,11 +61,11 @@ std::optional<SoapAnswer> ParseActionAnswer(int status, std::string_view body, s
     SoapAnswer answer;
     if (status == 200) {
         const XmlElement* response = soapBody->Child(std::string(action) + "Response");
-        const XmlElement* value = response ? response->Child(argument) : nullptr;
-        if (!value)
+        if (!response)
             return std::nullopt;
         answer.ok = true;
-        answer.value = value->text;
+        for (const XmlElement& argument : response->children)
+            answer.outArguments.push_back(argument.text);
         return answer;
     }
     const XmlElement* fault = soapBody->Child("Fault");

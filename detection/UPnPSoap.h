@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace upnp {
 
@@ -15,15 +16,14 @@ std::string BuildActionRequest(std::string_view controlUrl, std::string_view ser
 
 struct SoapAnswer {
     bool ok = false;
-    std::string value;      // the output argument asked for
+    std::vector<std::string> outArguments;  // in the order of the answer
     int errorCode = 0;      // UPnPError errorCode of a fault; 0 when none was given
     std::string errorText;  // errorDescription or faultstring
 };
 
-// Reads the answer of an action: with status 200 the output argument named
-// `argument` inside "<action>Response"; otherwise the SOAP fault. Nothing
-// when the body is not a SOAP envelope of either kind.
-std::optional<SoapAnswer> ParseActionAnswer(int status, std::string_view body, std::string_view action,
-                                            std::string_view argument);
+// Reads the answer of an action: with status 200 the output arguments
+// inside "<action>Response"; otherwise the SOAP fault. Nothing when the
+// body is not a SOAP envelope of either kind.
+std::optional<SoapAnswer> ParseActionAnswer(int status, std::string_view body, std::string_view action);
 
 }  // namespace upnp

@@ -96,6 +96,11 @@ TEST(UPnPHttp, UrlsAreParsedAndResolved)
             EXPECT_EQ(url->path, c.path);
         }
     }
+    EXPECT_EQ(UrlHost("https://user:pw@router.local:8443/x"), "router.local");
+    EXPECT_EQ(UrlHost("http://[fe80::1]:80/"), "fe80::1");
+    EXPECT_EQ(UrlHost("http://192.168.1.1"), "192.168.1.1");
+    EXPECT_EQ(UrlHost("/index.html"), "");
+    EXPECT_EQ(UrlHost("http://a b/"), "");
     EXPECT_EQ(ResolveUrl("http://h:1/a/b.xml", "/c"), "http://h:1/c");
     EXPECT_EQ(ResolveUrl("http://h:1/a/b.xml", "c/d"), "http://h:1/a/c/d");
     EXPECT_EQ(ResolveUrl("http://h:1", "c"), "http://h:1/c");
@@ -299,22 +304,22 @@ TEST(UPnPSoap, RequestIsExact)
 
 TEST(UPnPSoap, AnswersAndFaults)
 {
-    const auto answer =
-        ParseActionAnswer(200, upnp_fixtures::kSoapAnswer, "GetExternalIPAddress", "NewExternalIPAddress");
+    const auto answer = ParseActionAnswer(200, upnp_fixtures::kSoapAnswer, "GetExternalIPAddress");
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->ok);
-    EXPECT_EQ(answer->value, "203.0.113.9");
+    ASSERT_EQ(answer->outArguments.size(), 1u);
+    EXPECT_EQ(answer->outArguments[0], "203.0.113.9");
 
-    const auto fault = ParseActionAnswer(500, upnp_fixtures::kSoapFault, "GetExternalIPAddress", "NewExternalIPAddress");
+    const auto fault = ParseActionAnswer(500, upnp_fixtures::kSoapFault, "GetExternalIPAddress");
     ASSERT_TRUE(fault);
     EXPECT_FALSE(fault->ok);
     EXPECT_EQ(fault->errorCode, 501);
     EXPECT_EQ(fault->errorText, "Action Failed");
 
-    // A 200 without the argument, a fault status without a fault, not SOAP.
-    EXPECT_FALSE(ParseActionAnswer(200, upnp_fixtures::kSoapFault, "GetExternalIPAddress", "NewExternalIPAddress"));
-    EXPECT_FALSE(ParseActionAnswer(500, upnp_fixtures::kSoapAnswer, "GetExternalIPAddress", "NewExternalIPAddress"));
-    EXPECT_FALSE(ParseActionAnswer(200, "<html>no</html>", "GetExternalIPAddress", "NewExternalIPAddress"));
+    // A 200 without the response element, a fault status without a fault, not SOAP.
+    EXPECT_FALSE(ParseActionAnswer(200, upnp_fixtures::kSoapFault, "GetExternalIPAddress"));
+    EXPECT_FALSE(ParseActionAnswer(500, upnp_fixtures::kSoapAnswer, "GetExternalIPAddress"));
+    EXPECT_FALSE(ParseActionAnswer(200, "<html>no</html>", "GetExternalIPAddress"));
 }
 
 // ---- GENA ----
@@ -390,7 +395,7 @@ TEST(UPnPCodecs, TruncatedInputFailsCleanly)
         EXPECT_FALSE(ParseDeviceDescription(description.substr(0, n), upnp_fixtures::kLocation)) << n;
     const std::string soap = upnp_fixtures::kSoapAnswer;
     for (std::size_t n = 0; n + 2 < soap.size(); ++n)
-        EXPECT_FALSE(ParseActionAnswer(200, soap.substr(0, n), "GetExternalIPAddress", "NewExternalIPAddress")) << n;
+        EXPECT_FALSE(ParseActionAnswer(200, soap.substr(0, n), "GetExternalIPAddress")) << n;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int status = (data[0] & 1) ? 500 : 200;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (const auto answer = upnp::ParseActionAnswer(status, text, "GetExternalIPAddress", "NewExternalIPAddress")) {
+    if (const auto answer = upnp::ParseActionAnswer(status, text, "GetExternalIPAddress")) {
         if (answer->ok != (status == 200))
             std::abort();
     }

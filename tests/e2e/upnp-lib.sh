@@ -1,0 +1,96 @@
+# A UPnP Internet gateway device for the tests: miniupnpd in a router
+# namespace, joined by a veth pair to a LAN namespace where the client
+# runs (multicast follows the LAN's default route to the router). The
+# router's WAN side is a second veth pair inside the router namespace
+# holding a public-looking address that exists only in there (miniupnpd
+# answers no address for private or documentation ranges). Source it,
+# then call upnp_setup; upnp_cleanup stops everything by process id.
+#
+#   upnp_setup WORK_DIR    namespaces $upnp_router, $upnp_lan; folder for
+#                          the daemon's files; answers false when network
+#                          namespaces are unavailable
+#   upnp_start / upnp_stop the daemon (stopping sends its byebye)
+#   upnp_set_wan ADDRESS   replaces the WAN address (the daemon notices and
+#                          sends its event)
+#   in_lan COMMAND...      runs a command in the LAN namespace
+
+upnp_lan_address=192.168.77.2
+upnp_router_address=192.168.77.1
+upnp_http_port=49777
+upnp_uuid=3fd0a5d2-6c1e-4f62-9a43-5b1f0c2e7d11
+upnp_pid=""
+
+upnp_setup() {
+  upnp_dir=$1
+  upnp_router=qx-upnp-r$$
+  upnp_lan=qx-upnp-l$$
+  mkdir -p "$upnp_dir"
+  command -v ip >/dev/null && ip netns add "$upnp_router" 2>/dev/null || return 1
+  if ! ip netns add "$upnp_lan" 2>/dev/null; then ip netns del "$upnp_router"; return 1; fi
+  local r="ip netns exec $upnp_router" l="ip netns exec $upnp_lan"
+  $r ip link set lo up
+  $l ip link set lo up
+  $r ip link add rlan0 type veth peer name lan0
+  $r ip link set lan0 netns "$upnp_lan"
+  $r ip addr add $upnp_router_address/24 dev rlan0
+  $r ip link set rlan0 up
+  $l ip addr add $upnp_lan_address/24 dev lan0
+  $l ip link set lan0 up
+  $l ip route add default via $upnp_router_address
+  $r ip link add wan0 type veth peer name wan1
+  $r ip link set wan0 up
+  $r ip link set wan1 up
+  $r ip addr add 81.2.3.4/24 dev wan0
+  $r ip route add default via 81.2.3.1 dev wan0 onlink
+  cat > "$upnp_dir/miniupnpd.conf" <<CONF
+ext_ifname=wan0
+listening_ip=rlan0
+http_port=$upnp_http_port
+enable_natpmp=no
+enable_upnp=yes
+secure_mode=yes
+system_uptime=yes
+notify_interval=30
+uuid=$upnp_uuid
+friendly_name=Quorvex test router
+model_name=QX Test Router
+allow 1024-65535 192.168.77.0/24 1024-65535
+deny 0-65535 0.0.0.0/0 0-65535
+CONF
+}
+
+upnp_start() {
+  rm -f "$upnp_dir/miniupnpd.pid"
+  ip netns exec "$upnp_router" miniupnpd -d -f "$upnp_dir/miniupnpd.conf" -P "$upnp_dir/miniupnpd.pid" \
+    >>"$upnp_dir/miniupnpd.log" 2>&1 &
+  upnp_pid=$!
+  local _
+  for _ in $(seq 50); do
+    ip netns exec "$upnp_lan" bash -c "exec 3<>/dev/tcp/$upnp_router_address/$upnp_http_port" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+upnp_stop() {
+  [ -n "$upnp_pid" ] || return 0
+  kill "$upnp_pid" 2>/dev/null
+  local _
+  for _ in $(seq 50); do kill -0 "$upnp_pid" 2>/dev/null || break; sleep 0.1; done
+  upnp_pid=""
+}
+
+upnp_set_wan() {
+  ip netns exec "$upnp_router" ip addr flush dev wan0
+  ip netns exec "$upnp_router" ip addr add "$1/24" dev wan0
+  ip netns exec "$upnp_router" ip route replace default via "${1%.*}.1" dev wan0 onlink
+}
+
+in_lan() { ip netns exec "$upnp_lan" "$@"; }
+
+upnp_cleanup() {
+  upnp_stop
+  [ -n "${upnp_lan:-}" ] && ip netns del "$upnp_lan" 2>/dev/null
+  [ -n "${upnp_router:-}" ] && ip netns del "$upnp_router" 2>/dev/null
+  return 0
+}
