@@ -10,8 +10,8 @@
 #                          the daemon's files; answers false when network
 #                          namespaces are unavailable
 #   upnp_start / upnp_stop the daemon (stopping sends its byebye)
-#   upnp_set_wan ADDRESS   replaces the WAN address (the daemon notices and
-#                          sends its event)
+#   upnp_set_wan ADDRESS   replaces the WAN address (the daemon notices the
+#                          removal of the old one and sends its event)
 #   in_lan COMMAND...      runs a command in the LAN namespace
 
 upnp_lan_address=192.168.77.2
@@ -81,9 +81,13 @@ upnp_stop() {
 }
 
 upnp_set_wan() {
-  ip netns exec "$upnp_router" ip addr flush dev wan0
-  ip netns exec "$upnp_router" ip addr add "$1/24" dev wan0
-  ip netns exec "$upnp_router" ip route replace default via "${1%.*}.1" dev wan0 onlink
+  # The new address first, then the old ones go: the interface always has
+  # one, and the removal is what the daemon hears.
+  local r="ip netns exec $upnp_router" old
+  old=$($r ip -4 -o addr show dev wan0 | awk '{print $4}')
+  case " $old " in *" $1/24 "*) ;; *) $r ip addr add "$1/24" dev wan0 || return 1 ;; esac
+  for a in $old; do [ "$a" = "$1/24" ] || $r ip addr del "$a" dev wan0; done
+  $r ip route replace default via "${1%.*}.1" dev wan0 onlink
 }
 
 in_lan() { ip netns exec "$upnp_lan" "$@"; }
