@@ -6,9 +6,12 @@
 # answers no address for private or documentation ranges). Source it,
 # then call upnp_setup; upnp_cleanup stops everything by process id.
 #
-#   upnp_setup WORK_DIR    namespaces $upnp_router, $upnp_lan; folder for
+#   upnp_setup WORK_DIR [LAN_NS LAN_IF PEER_IF]
+#                          namespaces $upnp_router, $upnp_lan; folder for
 #                          the daemon's files; answers false when network
-#                          namespaces are unavailable
+#                          namespaces are unavailable. Given an existing LAN
+#                          namespace holding a veth pair, LAN_IF stays the
+#                          client's side and PEER_IF becomes the router's.
 #   upnp_start / upnp_stop the daemon (stopping sends its byebye)
 #   upnp_set_wan ADDRESS   replaces the WAN address (the daemon notices the
 #                          removal of the old one and sends its event)
@@ -23,19 +26,29 @@ upnp_pid=""
 upnp_setup() {
   upnp_dir=$1
   upnp_router=qx-upnp-r$$
-  upnp_lan=qx-upnp-l$$
   mkdir -p "$upnp_dir"
   command -v ip >/dev/null && ip netns add "$upnp_router" 2>/dev/null || return 1
-  if ! ip netns add "$upnp_lan" 2>/dev/null; then ip netns del "$upnp_router"; return 1; fi
-  local r="ip netns exec $upnp_router" l="ip netns exec $upnp_lan"
+  local r="ip netns exec $upnp_router" l lan_if=lan0
   $r ip link set lo up
-  $l ip link set lo up
-  $r ip link add rlan0 type veth peer name lan0
-  $r ip link set lan0 netns "$upnp_lan"
+  if [ $# -ge 4 ]; then
+    upnp_lan=$2
+    lan_if=$3
+    l="ip netns exec $upnp_lan"
+    $l ip link set "$4" netns "$upnp_router"
+    $r ip link set "$4" name rlan0
+  else
+    upnp_lan=qx-upnp-l$$
+    if ! ip netns add "$upnp_lan" 2>/dev/null; then ip netns del "$upnp_router"; upnp_router=""; return 1; fi
+    upnp_own_lan=1
+    l="ip netns exec $upnp_lan"
+    $l ip link set lo up
+    $r ip link add rlan0 type veth peer name lan0
+    $r ip link set lan0 netns "$upnp_lan"
+  fi
   $r ip addr add $upnp_router_address/24 dev rlan0
   $r ip link set rlan0 up
-  $l ip addr add $upnp_lan_address/24 dev lan0
-  $l ip link set lan0 up
+  $l ip addr add $upnp_lan_address/24 dev "$lan_if"
+  $l ip link set "$lan_if" up
   $l ip route add default via $upnp_router_address
   $r ip link add wan0 type veth peer name wan1
   $r ip link set wan0 up
@@ -94,7 +107,7 @@ in_lan() { ip netns exec "$upnp_lan" "$@"; }
 
 upnp_cleanup() {
   upnp_stop
-  [ -n "${upnp_lan:-}" ] && ip netns del "$upnp_lan" 2>/dev/null
+  [ -n "${upnp_own_lan:-}" ] && ip netns del "$upnp_lan" 2>/dev/null
   [ -n "${upnp_router:-}" ] && ip netns del "$upnp_router" 2>/dev/null
   return 0
 }
