@@ -16,3 +16,4 @@
 #include "ui/rc/DdnsSheetsIds.h"
 #include "ui/rc/DnsSheetsIds.h"
 #include "ui/rc/ConnectionSheetsIds.h"
+#include "ui/rc/UPnPGatewayIds.h"
