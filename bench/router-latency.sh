@@ -15,15 +15,7 @@ start_service
 write_plugin /nic/update
 write_base_registry
 add_hosts
-cat >> "$reg" <<REG
-
-[$key\\Options]
-"UseUDN"=dword:00000000
-
-[$key\\Connections\\1\\Gateways\\1]
-"Type"=dword:00000005
-"Enabled"=dword:00000001
-REG
+add_upnp_gateway "$reg" "$key"
 start_quorvex
 wait_for 20 grep -q "myip=81.2.3.4 " "$requests" || fail "no first update"
 sleep 1

@@ -26,9 +26,7 @@ std::string Start(const char* method, std::string_view eventUrl)
     const auto url = ParseHttpUrl(eventUrl);
     if (!url)
         return {};
-    std::string host = url->host.find(':') != std::string::npos ? "[" + url->host + "]" : url->host;
-    return std::string(method) + " " + url->path + " HTTP/1.1\r\nHOST: " + host + ":" + std::to_string(url->port) +
-           "\r\n";
+    return std::string(method) + " " + url->path + " HTTP/1.1\r\nHOST: " + HostHeader(*url) + "\r\n";
 }
 
 std::string Timeout(int seconds) { return "TIMEOUT: Second-" + std::to_string(std::clamp(seconds, 1, 86400)) + "\r\n"; }

@@ -38,6 +38,8 @@ public:
     void SetPresentationHost(std::wstring host);
     bool IsSearching() const { return m_finder != nullptr; }
     bool IsBoundToUdn() const { return m_boundToUdn; }
+    // The finder this gateway searches with (its assistant searches with one too).
+    const UPnPFinderFactory& GetFinderFactory() const { return m_finderFactory; }
 
     // The external address a device reports: depth first through its
     // embedded devices, the first WAN connection service that answers a

@@ -251,6 +251,12 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view url)
     return result;
 }
 
+std::string HostHeader(const HttpUrl& url)
+{
+    const std::string host = url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
+    return host + ":" + std::to_string(url.port);
+}
+
 std::string UrlHost(std::string_view url)
 {
     url = TrimAscii(url);

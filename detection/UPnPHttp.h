@@ -54,6 +54,8 @@ struct HttpUrl {
 // "http://host[:port][/path]"; nothing for any other scheme, an empty or
 // bad host, a bad port or characters that do not belong in a request line.
 std::optional<HttpUrl> ParseHttpUrl(std::string_view url);
+// The HOST header's value for a URL: "host:port", an IPv6 host in brackets.
+std::string HostHeader(const HttpUrl& url);
 // A reference resolved against a base URL: absolute references are kept,
 // "/x" replaces the path, "x" replaces the base's last segment.
 std::string ResolveUrl(std::string_view base, std::string_view reference);

@@ -138,10 +138,7 @@ HRESULT CUPnPHttpClient::Get(const std::string& url, DWORD timeoutMs, HANDLE can
     const auto parsed = upnp::ParseHttpUrl(url);
     if (!parsed)
         return E_INVALIDARG;
-    const std::string host =
-        (parsed->host.find(':') != std::string::npos ? "[" + parsed->host + "]" : parsed->host) + ":" +
-        std::to_string(parsed->port);
-    const std::string request = "GET " + parsed->path + " HTTP/1.1\r\nHOST: " + host +
+    const std::string request = "GET " + parsed->path + " HTTP/1.1\r\nHOST: " + upnp::HostHeader(*parsed) +
                                 "\r\nACCEPT: text/xml\r\nCONNECTION: close\r\n\r\n";
     return Exchange(*parsed, request, timeoutMs, cancel, answer);
 }

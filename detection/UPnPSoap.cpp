@@ -20,12 +20,6 @@ bool IsPlainToken(std::string_view text)
     return true;
 }
 
-std::string HostHeader(const HttpUrl& url)
-{
-    std::string host = url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
-    return host + ":" + std::to_string(url.port);
-}
-
 }  // namespace
 
 std::string BuildActionRequest(std::string_view controlUrl, std::string_view serviceType, std::string_view action)

@@ -28,7 +28,8 @@ int RunUPnPWizard(CUPnPGateway& gateway, HWND owner)
 {
     CWizardSheet sheet(0);
     sheet.SetCaption(LoadResourceString(kGatewayAssistantTitle));
-    CUPnPGatewayWizardPage page(gateway.GetUdn(), gateway.GetName(), gateway.GetAddressText());
+    CUPnPGatewayWizardPage page(gateway.GetUdn(), gateway.GetName(), gateway.GetAddressText(),
+                                gateway.GetFinderFactory());
     sheet.AddPage(page);
     const int result = static_cast<int>(sheet.DoModal(owner));
     if (result == CWizardSheet::kFinished) {

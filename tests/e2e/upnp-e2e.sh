@@ -24,16 +24,7 @@ upnp_start || fail "miniupnpd did not start"
 write_upnp_registry() {
   write_base_registry
   add_hosts
-  cat >> "$reg" <<REG
-
-[$key\\Options]
-"UseUDN"=dword:00000000
-
-[$key\\Connections\\1\\Gateways\\1]
-"Type"=dword:00000005
-"Enabled"=dword:00000001
-"UDN"=""
-REG
+  add_upnp_gateway "$reg" "$key"
 }
 
 start_service

@@ -103,6 +103,21 @@ upnp_set_wan() {
   $r ip route replace default via "${1%.*}.1" dev wan0 onlink
 }
 
+# add_upnp_gateway REG_FILE KEY: the first gateway of the connection
+# "Connections\1" in the registry file becomes a UPnP gateway of any device.
+add_upnp_gateway() {
+  cat >> "$1" <<REG
+
+[$2\\Options]
+"UseUDN"=dword:00000000
+
+[$2\\Connections\\1\\Gateways\\1]
+"Type"=dword:00000005
+"Enabled"=dword:00000001
+"UDN"=""
+REG
+}
+
 in_lan() { ip netns exec "$upnp_lan" "$@"; }
 
 upnp_cleanup() {

@@ -14,7 +14,6 @@
 #include "detection/UPnPGateway.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/UiDriver.h"
-#include "tests/support/Winsock.h"
 #include "tests/ui/GermanResources.h"
 #include "ui/ConnectionSheets.h"
 #include "ui/UPnPGatewayWizardPage.h"
@@ -238,28 +237,46 @@ TEST_F(UPnPGatewayWizardTest, GermanWindows)
 }
 
 // The gateway list opens the assistant of a UPnP gateway through the
-// connection sheets; with the real finder and no router around, the list
-// ends up saying so, and cancelling leaves the gateway as it was.
-TEST(UPnPGatewayAssistant, OpensFromTheConnectionSheetsAndCancelKeepsTheGateway)
+// connection sheets (searching with the gateway's finder): finishing takes
+// the chosen device, cancelling leaves the gateway as it was.
+TEST(UPnPGatewayAssistant, OpensFromTheConnectionSheetsWithTheGatewaysFinder)
 {
-    Winsock winsock;
     CRegistrySandbox sandbox(L"QxUPnPWizard");
     CQuorvex engine;
     CConnectionSheets sheets(engine);
-    CUPnPGateway gateway(nullptr);
+    Network network;
+    CUPnPGateway gateway(nullptr, [&] { return std::make_unique<NetworkFinder>(network); });
     gateway.SetUdn(L"uuid:kept");
-    std::optional<int> result;
-    RunWhileModal([&] { result = sheets.RunGatewayWizard(gateway, nullptr); },
-                  [&](DWORD thread) {
-                      const HWND sheet = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770"); });
-                      ASSERT_TRUE(sheet);
-                      const HWND page = WaitForPage(sheet, IDC_UPNP_DEVICE_LIST);
-                      ASSERT_TRUE(page);
-                      PressSheetButton(sheet, PSBTN_CANCEL);
-                  });
-    EXPECT_EQ(result, CWizardSheet::kCancelled);
-    EXPECT_EQ(gateway.GetUdn(), L"uuid:kept");
-    EXPECT_EQ(gateway.GetName(), L"InternetGatewayDevice");
+    for (const bool finish : {false, true}) {
+        std::optional<int> result;
+        RunWhileModal([&] { result = sheets.RunGatewayWizard(gateway, nullptr); },
+                      [&](DWORD thread) {
+                          const HWND sheet = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770"); });
+                          ASSERT_TRUE(sheet);
+                          const HWND page = WaitForPage(sheet, IDC_UPNP_DEVICE_LIST);
+                          ASSERT_TRUE(page);
+                          if (finish) {
+                              network.Add(L"uuid:new", L"New Router", L"http://192.168.9.1/");
+                              WaitForWindow([&] {
+                                  return IsWindowEnabled(GetDlgItem(sheet, CWizardSheet::kNextButtonId)) ? sheet
+                                                                                                         : nullptr;
+                              });
+                              PressSheetButton(sheet, PSBTN_NEXT);
+                          } else {
+                              PressSheetButton(sheet, PSBTN_CANCEL);
+                          }
+                      });
+        if (!finish) {
+            EXPECT_EQ(result, CWizardSheet::kCancelled);
+            EXPECT_EQ(gateway.GetUdn(), L"uuid:kept");
+            EXPECT_EQ(gateway.GetName(), L"InternetGatewayDevice");
+        } else {
+            EXPECT_EQ(result, CWizardSheet::kFinished);
+            EXPECT_EQ(gateway.GetUdn(), L"uuid:new");
+            EXPECT_EQ(gateway.GetName(), L"New Router");
+            EXPECT_EQ(gateway.GetAddressText(), L"192.168.9.1");
+        }
+    }
 }
 
 }  // namespace
