@@ -36,18 +36,29 @@ bool CGenaSubscriptions::EnsureListener(const std::string& deviceHost, std::stri
     IN_ADDR device{}, local{};
     if (!CUPnPHttpClient::Resolve(deviceHost, device) || !CUPnPHttpClient::LocalAddressFor(device, local))
         return false;
+    // The listener takes connections only on the address that faces the
+    // device (never on a WAN side). Another address is served once no
+    // subscription uses the former one any more.
+    if (m_listener && m_listenAddress.s_addr != local.s_addr) {
+        if (!m_subscriptions.empty())
+            return false;
+        m_listener.reset();
+        m_listenEvent.reset();
+    }
     if (!m_listener) {
         UniqueSocket listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
         UniqueWsaEvent event(WSACreateEvent());
-        sockaddr_in any{};
-        any.sin_family = AF_INET;
-        int size = sizeof any;
-        if (!listener || !event || bind(listener.get(), reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
+        sockaddr_in self{};
+        self.sin_family = AF_INET;
+        self.sin_addr = local;
+        int size = sizeof self;
+        if (!listener || !event || bind(listener.get(), reinterpret_cast<sockaddr*>(&self), sizeof self) != 0 ||
             listen(listener.get(), 8) != 0 ||
-            getsockname(listener.get(), reinterpret_cast<sockaddr*>(&any), &size) != 0 ||
+            getsockname(listener.get(), reinterpret_cast<sockaddr*>(&self), &size) != 0 ||
             WSAEventSelect(listener.get(), event.get(), FD_ACCEPT) != 0)
             return false;
-        m_port = ntohs(any.sin_port);
+        m_port = ntohs(self.sin_port);
+        m_listenAddress = local;
         m_listener = std::move(listener);
         m_listenEvent = std::move(event);
     }

@@ -56,6 +56,7 @@ private:
     HANDLE m_cancel;
     UniqueSocket m_listener;
     UniqueWsaEvent m_listenEvent;
+    IN_ADDR m_listenAddress{};
     unsigned short m_port = 0;
     unsigned m_nextSerial = 1;
     std::vector<Subscription> m_subscriptions;
