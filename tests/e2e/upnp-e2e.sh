@@ -3,8 +3,9 @@
 # is the LAN side of a router (miniupnpd in a namespace of its own). The
 # adapter's gateway list holds a UPnP gateway, so the router's WAN address
 # is the connection's address: it reaches the fictional service (nginx)
-# when Quorvex starts, and again, through the router's event, when the
-# router's WAN address changes. Switching the router off disconnects.
+# once the router is switched on after Quorvex started, and again, through
+# the router's event, when the router's WAN address changes. Switching the
+# router off disconnects; switching it on again connects.
 # Exit 77 (skipped) only when network namespaces are unavailable.
 #
 #   upnp-e2e.sh QUORVEX_EXE READY_PREFIX
@@ -16,7 +17,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_setup "$1" "$2"
 trap 'upnp_cleanup; e2e_cleanup' EXIT
 upnp_setup "$work/router" "$ns" qxv0 qxv1 || fail "no router namespace"
-upnp_start || fail "miniupnpd did not start"
 . "$here/ddns-lib.sh"
 
 # write_upnp_registry: the base registry with a UPnP gateway in place of the
@@ -32,6 +32,11 @@ write_plugin /nic/update
 write_upnp_registry
 start_quorvex
 
+# The router is off while Quorvex starts: the gateway stays, and the
+# router's announcement when it is switched on is heard.
+sleep 2
+log_has "connected to the Internet" && fail "connected without the router"
+upnp_start || fail "miniupnpd did not start"
 wait_for 20 log_has "'qxv0': connected to the Internet. IP address: 81.2.3.4." || fail "no connection with the router's address"
 wait_for 15 grep -q "myip=81.2.3.4 " "$requests" || fail "no update with the router's address"
 
