@@ -24,8 +24,11 @@ samples=()
 for n in 2 3 4 5 6 7 8; do
   new=81.2.$((10 + n)).$n
   before=$(request_count)
+  # The change is the removal of the old address (upnp-lib.sh).
+  upnp_add_wan "$new"
+  sleep 0.5
   start=$(date +%s.%N)
-  upnp_set_wan "$new"
+  upnp_drop_wan_except "$new"
   wait_for 20 grep -q "myip=$new " "$requests" || fail "no update for $new"
   wait_for 20 has_requests $((before + 2)) || fail "no second update for $new"
   arrived=$(grep "myip=$new " "$requests" | cut -d' ' -f1 | sort -n | head -1)

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "detection/Gena.h"
+#include "detection/IQxUPnPServiceCallback.h"
 #include "detection/SsdpService.h"
 #include "detection/UPnPHttpClient.h"
 #include "util/Utf.h"

@@ -7,7 +7,7 @@
 
 #include "detection/SsdpService.h"
 #include "detection/UPnPDescription.h"
-#include "detection/UPnPInterfaces.h"
+#include "detection/IQxUPnPDevice.h"
 
 class CSsdpDevice : public IQxUPnPDevice {
 public:

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "detection/UPnPInterfaces.h"
+#include "detection/IQxUPnPDeviceFinder.h"
 
 class CSsdpSearch;
 

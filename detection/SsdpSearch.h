@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "detection/IQxUPnPDeviceFinderCallback.h"
 #include "detection/SsdpService.h"
 #include "util/UniqueHandle.h"
 

@@ -6,19 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "detection/IQxUPnPService.h"
+#include "detection/ISsdpServiceHost.h"
 #include "detection/UPnPDescription.h"
-#include "detection/UPnPInterfaces.h"
-
-class CSsdpService;
-
-// What a service asks of the search that found it.
-class ISsdpServiceHost {
-public:
-    virtual ~ISsdpServiceHost() = default;
-    // Set while the search is being cancelled (ends a pending exchange).
-    virtual HANDLE CancelHandle() const = 0;
-    virtual HRESULT Subscribe(const std::shared_ptr<CSsdpService>& service, IQxUPnPServiceCallback* callback) = 0;
-};
 
 class CSsdpService : public IQxUPnPService, public std::enable_shared_from_this<CSsdpService> {
 public:

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "detection/UPnPInterfaces.h"
+#include "detection/IQxUPnPDeviceFinder.h"
 
 using UPnPFinderFactory = std::function<std::unique_ptr<IQxUPnPDeviceFinder>()>;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "detection/Gateway.h"
+#include "detection/IQxUPnPServiceCallback.h"
 #include "detection/UPnPDeviceFinderFactory.h"
 
 class CConnectoid;

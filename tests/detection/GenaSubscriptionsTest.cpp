@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "detection/IQxUPnPServiceCallback.h"
 #include "detection/SsdpService.h"
 #include "detection/UPnPHttp.h"
 #include "tests/support/LoopbackServer.h"

@@ -18,6 +18,12 @@ e2e_setup "$1" "$2"
 trap 'upnp_cleanup; e2e_cleanup' EXIT
 upnp_setup "$work/router" "$ns" qxv0 qxv1 || fail "no router namespace"
 . "$here/ddns-lib.sh"
+# Failures show what the router did too.
+eval "$(declare -f fail | sed '1s/fail/e2e_fail/')"
+fail() {
+  echo "--- router"; tail -n 80 "$work/router/miniupnpd.log" 2>/dev/null
+  e2e_fail "$@"
+}
 
 # write_upnp_registry: the base registry with a UPnP gateway in place of the
 # adapter's own, and the service's hosts.

@@ -13,8 +13,8 @@
 #                          namespace holding a veth pair, LAN_IF stays the
 #                          client's side and PEER_IF becomes the router's.
 #   upnp_start / upnp_stop the daemon (stopping sends its byebye)
-#   upnp_set_wan ADDRESS   replaces the WAN address (the daemon notices the
-#                          removal of the old one and sends its event)
+#   upnp_set_wan ADDRESS   replaces the WAN address (the daemon notices and
+#                          sends its event)
 #   in_lan COMMAND...      runs a command in the LAN namespace
 
 upnp_lan_address=192.168.77.2
@@ -93,14 +93,29 @@ upnp_stop() {
   upnp_pid=""
 }
 
-upnp_set_wan() {
-  # The new address first, then the old ones go: the interface always has
-  # one, and the removal is what the daemon hears.
-  local r="ip netns exec $upnp_router" old
-  old=$($r ip -4 -o addr show dev wan0 | awk '{print $4}')
-  case " $old " in *" $1/24 "*) ;; *) $r ip addr add "$1/24" dev wan0 || return 1 ;; esac
-  for a in $old; do [ "$a" = "$1/24" ] || $r ip addr del "$a" dev wan0; done
+# The WAN address changes in two steps, so that the daemon's single event
+# carries the new address: the new address is added (the daemon's event
+# still names the first one, the old), and once that event is delivered the
+# old one goes, which makes the new one the daemon's address and is the
+# change the daemon reports. (At once, the daemon drops the second event
+# while the first is being delivered; removed first, the WAN would be
+# without an address for a moment, which is reported as such.)
+upnp_add_wan() {
+  local r="ip netns exec $upnp_router"
+  $r ip -4 -o addr show dev wan0 | grep -q " $1/24 " || $r ip addr add "$1/24" dev wan0 || return 1
   $r ip route replace default via "${1%.*}.1" dev wan0 onlink
+}
+upnp_drop_wan_except() {
+  local r="ip netns exec $upnp_router" a
+  for a in $($r ip -4 -o addr show dev wan0 | awk '{print $4}'); do
+    [ "$a" = "$1/24" ] || $r ip addr del "$a" dev wan0
+  done
+  $r ip route replace default via "${1%.*}.1" dev wan0 onlink
+}
+upnp_set_wan() {
+  upnp_add_wan "$1" || return 1
+  sleep 0.5
+  upnp_drop_wan_except "$1"
 }
 
 # add_upnp_gateway REG_FILE KEY: the first gateway of the connection
