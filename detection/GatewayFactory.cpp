@@ -4,6 +4,7 @@
 #include "detection/AdapterGateway.h"
 #include "detection/HttpGateway.h"
 #include "detection/SnmpGateway.h"
+#include "detection/UPnPGateway.h"
 #include "detection/WebGateway.h"
 
 std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
@@ -15,9 +16,10 @@ std::unique_ptr<CGateway> CreateGateway(int type, CAdapterConnectoid* owner)
         return std::make_unique<CHttpGateway>(owner);
     case CGateway::kSnmp:
         return std::make_unique<CSnmpGateway>(owner);
+    case CGateway::kUPnP:
+        return std::make_unique<CUPnPGateway>(owner);
     case CGateway::kWeb:
         return std::make_unique<CWebGateway>(owner);
-    // UPnP plugs in here.
     default:
         return nullptr;
     }

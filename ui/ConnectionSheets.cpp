@@ -5,9 +5,14 @@
 #include "detection/Gateway.h"
 #include "detection/HttpGateway.h"
 #include "detection/SnmpGateway.h"
+#include "detection/UPnPGateway.h"
 #include "ui/AdapterSheet.h"
 #include "ui/HttpGatewayWizardSheet.h"
 #include "ui/SnmpGatewaySheet.h"
+#include "ui/UPnPGatewayWizardPage.h"
+#include "ui/UiResources.h"
+#include "ui/WizardSheet.h"
+#include "util/Resources.h"
 
 std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, HWND owner)
 {
@@ -17,6 +22,27 @@ std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, H
     CAdapterSheet sheet(*adapter, m_engine.GetProgramDirectory() + L"mac.cfg", &m_engine.GetWaitRunner());
     return sheet.Run(owner);
 }
+
+namespace {
+
+// The UPnP gateway's device: chosen from the devices found on the network.
+int RunUPnPWizard(CUPnPGateway& gateway, HWND owner)
+{
+    CWizardSheet sheet(0);
+    sheet.SetCaption(LoadResourceString(IDS_GATEWAY_ASSISTANT));
+    CUPnPGatewayWizardPage page(gateway.GetUdn(), gateway.GetName(), gateway.GetAddressText(),
+                                gateway.GetFinderFactory());
+    sheet.AddPage(page);
+    const int result = static_cast<int>(sheet.DoModal(owner));
+    if (result == CWizardSheet::kFinished) {
+        gateway.SetUdn(page.GetUdn());
+        gateway.SetDevice(page.GetName());
+        gateway.SetPresentationHost(page.GetHost());
+    }
+    return result;
+}
+
+}  // namespace
 
 std::optional<int> CConnectionSheets::RunGatewayWizard(CGateway& gateway, HWND owner)
 {
@@ -29,6 +55,8 @@ std::optional<int> CConnectionSheets::RunGatewayWizard(CGateway& gateway, HWND o
     }
     case CGateway::kSnmp:
         return CSnmpGatewaySheet::Run(static_cast<CSnmpGateway&>(gateway), owner);
+    case CGateway::kUPnP:
+        return RunUPnPWizard(static_cast<CUPnPGateway&>(gateway), owner);
     default:
         return std::nullopt;
     }

@@ -18,3 +18,4 @@
 #include "ui/rc/ConnectionSheetsIds.h"
 #include "ui/rc/GatewayWizardIds.h"
 #include "ui/rc/SnmpGatewayIds.h"
+#include "ui/rc/UPnPGatewayIds.h"
