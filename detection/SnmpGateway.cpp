@@ -86,6 +86,8 @@ std::unique_ptr<CSnmpSession> CSnmpGateway::OpenSession(const std::wstring& host
 
 bool CSnmpGateway::Initialize()
 {
+    if (!GetDevice().empty())
+        return true;
     const Settings settings = GetSettings();
     std::unique_ptr<CSnmpSession> session = OpenSession(settings.hostName, settings.community);
     std::wstring name;

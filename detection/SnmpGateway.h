@@ -26,7 +26,10 @@ public:
     std::wstring GetDescription() const override;
     std::wstring GetAddressText() const override { return GetHostName(); }
     // Reads the router's system name into Device; false when the router
-    // cannot be reached.
+    // cannot be reached. A gateway that knows the name already (stored
+    // with it) is ready without asking: a router switched off when the
+    // configuration loads is then read as soon as it answers, and loading
+    // does not wait for it.
     bool Initialize() override;
     void Uninitialize() override {}
     int RunWizard(HWND parent) override { return RunOwnWizard(parent); }

@@ -288,7 +288,10 @@ TEST_F(SnmpStoreTest, ARouterOffAtLoadingStaysInTheSavedConfiguration)
 {
     const std::wstring off = L"Connections\\1\\Gateways\\1";
     const std::wstring on = L"Connections\\1\\Gateways\\2";
-    for (const std::wstring& key : {off, on}) {
+    // Off as well, but its name is known from the last time: it is ready
+    // without asking the router, to be read once the router answers.
+    const std::wstring known = L"Connections\\1\\Gateways\\3";
+    for (const std::wstring& key : {off, on, known}) {
         ASSERT_TRUE(CRegistry::WriteNumber(key, L"Type", CGateway::kSnmp));
         ASSERT_TRUE(CRegistry::WriteString(key, L"Interface", L"wan0"));
     }
@@ -296,18 +299,21 @@ TEST_F(SnmpStoreTest, ARouterOffAtLoadingStaysInTheSavedConfiguration)
     ASSERT_TRUE(CRegistry::WritePassword(off, L"Community", L"s3cret"));
     ASSERT_TRUE(CRegistry::WriteString(on, L"HostName", peer->host));
     ASSERT_TRUE(CRegistry::WriteString(on, L"Community", L"public"));  // in clear, as older versions kept it
+    ASSERT_TRUE(CRegistry::WriteString(known, L"HostName", peer->hostSide));
+    ASSERT_TRUE(CRegistry::WriteString(known, L"Device", L"old-router"));
 
     CGatewaySet set(nullptr);
     {
         CRegSection section(L"Connections\\1", true);
         set.LoadFromRegistry();
     }
-    ASSERT_EQ(set.GetGateways().size(), 1u);
+    ASSERT_EQ(set.GetGateways().size(), 2u);
     auto* gateway = static_cast<CSnmpGateway*>(set.GetGateways()[0].get());
     EXPECT_EQ(gateway->GetHostName(), peer->host);
     EXPECT_EQ(gateway->GetCommunity(), L"public");
     EXPECT_EQ(gateway->GetInterface(), L"wan0");
     EXPECT_EQ(gateway->GetDevice(), L"qx-router");
+    EXPECT_EQ(set.GetGateways()[1]->GetDevice(), L"old-router");
 
     ASSERT_TRUE(CRegistry::DeleteKey(L"Connections\\1", L"Gateways"));
     {
@@ -318,6 +324,7 @@ TEST_F(SnmpStoreTest, ARouterOffAtLoadingStaysInTheSavedConfiguration)
     EXPECT_EQ(CRegistry::ReadPassword(off, L"Community"), L"s3cret");
     EXPECT_EQ(CRegistry::ReadString(on, L"HostName", L""), peer->host);
     EXPECT_EQ(CRegistry::ReadString(on, L"Device", L""), L"qx-router");
+    EXPECT_EQ(CRegistry::ReadString(known, L"HostName", L""), peer->hostSide);
     // Saved again, the community is kept like a password.
     EXPECT_EQ(CRegistry::ReadPassword(on, L"Community"), L"public");
 }
