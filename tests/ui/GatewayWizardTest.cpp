@@ -279,7 +279,9 @@ TEST_F(GatewayWizardTest, ModelWithBasicAuthenticationIsAddedAndTestedAgainstIts
     EXPECT_EQ(types, (std::vector<std::wstring>{LoadResourceString(IDS_GATEWAY_ADAPTER),
                                                 LoadResourceString(IDS_GATEWAY_MODEM),
                                                 LoadResourceString(IDS_GATEWAY_HTTP),
-                                                LoadResourceString(IDS_GATEWAY_SNMP)}));
+                                                LoadResourceString(IDS_GATEWAY_SNMP),
+                                                LoadResourceString(IDS_GATEWAY_UPNP)}))
+        << "UPnP is offered: the program's own device finder can always be made";
     // Sorted, without the model that has no page; the first one chosen.
     EXPECT_EQ(models, (std::vector<std::wstring>{L"Alpha 1", L"Beta 2", L"Gamma 3"}));
     EXPECT_EQ(modelShown, L"Alpha 1");
