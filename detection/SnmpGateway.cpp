@@ -8,7 +8,6 @@
 #include "detection/DetectionRules.h"
 #include "detection/SnmpAddressTable.h"
 #include "detection/SnmpSessionFactory.h"
-#include "net/SyncSocket.h"
 #include "util/Resources.h"
 
 namespace {
@@ -23,14 +22,11 @@ CSnmpGateway::CSnmpGateway(CAdapterConnectoid* owner) : CGateway(kSnmp, owner) {
 
 bool CSnmpGateway::Resolve(const std::wstring& host, std::uint32_t& address)
 {
-    if (host.empty() || host.size() > 253 ||
+    // Only a text that can be a host name is looked up.
+    if (host.size() > 253 ||
         host.find_first_not_of(L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._") != std::wstring::npos)
         return false;
-    in_addr resolved{};
-    if (!CSyncSocket::ResolveAddress(host, resolved))
-        return false;
-    address = ntohl(resolved.s_addr);
-    return true;
+    return ResolveHost(host, address);
 }
 
 bool CSnmpGateway::ResolvesHost(const std::wstring& host)

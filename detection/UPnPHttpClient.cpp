@@ -2,7 +2,9 @@
 
 #include <ws2tcpip.h>
 
+#include "net/SyncSocket.h"
 #include "util/UniqueHandle.h"
+#include "util/Utf.h"
 
 namespace {
 
@@ -28,17 +30,7 @@ HRESULT LastSocketError() { return HRESULT_FROM_WIN32(WSAGetLastError()); }
 
 bool CUPnPHttpClient::Resolve(const std::string& host, IN_ADDR& address)
 {
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return false;
-    address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return true;
+    return CSyncSocket::ResolveAddress(utf::FromUtf8(host), address);
 }
 
 bool CUPnPHttpClient::LocalAddressFor(const IN_ADDR& remote, IN_ADDR& local)
