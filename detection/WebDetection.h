@@ -24,7 +24,6 @@ public:
     static CWebDetection& Get();
 
     bool LoadScripts(const std::filesystem::path& path) { return m_scripts.LoadScripts(path); }
-    const CDetectScript& GetScripts() const { return m_scripts; }
     // The user agent and whether the system's proxy settings are used.
     void SetTransferSettings(std::wstring userAgent, bool useSystemProxy);
 
