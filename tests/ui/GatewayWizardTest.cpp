@@ -337,6 +337,10 @@ TEST_F(GatewayWizardTest, CustomUrlMustResolveAndModelWithoutLoginFinishesOnTheR
         PressSheetButton(http, PSBTN_FINISH);
         ASSERT_TRUE(SheetShowing(thread, CWizardPage::kBigTitleId) == wizard);
         PressSheetButton(wizard, PSBTN_FINISH);
+        const HWND list = GetDlgItem(general, IDC_GATEWAY_LIST);
+        // The next "Add..." only once this assistant has closed: until then
+        // its last page is the one the next search would find.
+        WaitForWindow([&] { return IsWindow(wizard) ? nullptr : list; });
 
         // A model without credentials ends its assistant on the router
         // page. Its router is the same device (127.0.0.1) as the page
@@ -349,8 +353,7 @@ TEST_F(GatewayWizardTest, CustomUrlMustResolveAndModelWithoutLoginFinishesOnTheR
         PressSheetButton(http, PSBTN_NEXT);
         ASSERT_TRUE(SheetShowing(thread, CWizardPage::kBigTitleId) == wizard);
         PressSheetButton(wizard, PSBTN_FINISH);
-        const HWND list = GetDlgItem(general, IDC_GATEWAY_LIST);
-        WaitForWindow([&] { return IsWindowVisible(wizard) ? nullptr : list; });
+        WaitForWindow([&] { return IsWindow(wizard) ? nullptr : list; });
         rows = ListRows(list);
         PressSheetButton(sheet, PSBTN_OK);
     });
@@ -495,6 +498,7 @@ TEST_F(GatewayWizardTest, GermanPages)
         ASSERT_TRUE(SheetShowing(thread, CWizardPage::kBigTitleId) == wizard);
         EXPECT_TRUE(SaveScreenshot(L"GatewayWizard-Done-de"));
         PressSheetButton(wizard, PSBTN_FINISH);
+        WaitForWindow([&] { return IsWindow(wizard) ? nullptr : sheet; });
         EXPECT_TRUE(SaveScreenshot(L"AdapterSheet-Gateways-de"));
         PressSheetButton(sheet, PSBTN_CANCEL);
     });
