@@ -8,8 +8,7 @@
 
 using UPnPFinderFactory = std::function<std::unique_ptr<IQxUPnPDeviceFinder>()>;
 
-// The program's own SSDP finder. (The system's control point is not used:
-// its finder reports announcements only, without the events of a device's
-// WAN address; where the system's discovery service holds the SSDP port,
-// the own finder still hears the answers to its searches.)
+// The system's finder where the system has one (it subscribes to the WAN
+// service's events itself), otherwise the program's own SSDP finder (Wine:
+// the system's is not registered there).
 std::unique_ptr<IQxUPnPDeviceFinder> CreateUPnPDeviceFinder();
