@@ -128,6 +128,7 @@ CQuorvex::CQuorvex()
     LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);
     m_startCounter = counter.QuadPart;
+    m_sessionEvents = std::make_unique<CSessionEvents>(*this);
 }
 
 CQuorvex::~CQuorvex()
@@ -312,6 +313,7 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
         m_suspendCount = 1;
         RefreshTrayIcon();
     }
+    m_sessionEvents->Register(mainWindow);
     return true;
 }
 
@@ -904,6 +906,8 @@ CQuorvex::CDispatchScope::~CDispatchScope()
         m_engine.Exit();
 }
 
+bool CQuorvex::IsBusyForSleep() const { return m_connections->GetPendingCount() > 0; }
+
 void CQuorvex::Exit()
 {
     if (m_exiting)
@@ -926,6 +930,7 @@ void CQuorvex::Exit()
     m_statusView->Destroy();
     if (QxLog().IsEnabled())
         QxLog().WriteId(Severity::Information, IDS_LOG_SHUTTING_DOWN);
+    m_sessionEvents->Unregister();
     if (m_mainWindow)
         DestroyWindow(m_mainWindow);
     m_mainWindow = nullptr;

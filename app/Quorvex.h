@@ -18,6 +18,7 @@
 #include "core/QxOptions.h"
 #include "core/QxTimerList.h"
 #include "app/StartupEntry.h"
+#include "app/SessionEvents.h"
 #include "app/SetupWindows.h"
 #include "app/StatusView.h"
 #include "app/TrayAppearance.h"
@@ -61,6 +62,7 @@ public:
     CConnectionSet& GetConnections() { return *m_connections; }
     // The update cycle: connection events, passes, retries, commands.
     CUpdateCycle& GetCycle() { return *m_cycle; }
+    CSessionEvents& GetSessionEvents() { return *m_sessionEvents; }
     // The window that receives the engine's messages and timers; Start
     // records it.
     void SetMainWindow(HWND window) { m_mainWindow = window; }
@@ -199,6 +201,8 @@ public:
     // the windows; destroying the main window ends the message loop. Inside
     // a dispatch scope it only asks for it (see CDispatchScope).
     void Exit();
+    // Sleep now would break what runs: updates running or queued.
+    bool IsBusyForSleep() const;
 
     // The main window's one-second tick: the engine timers, and the updates
     // whose workers could not post their results.
@@ -281,6 +285,7 @@ private:
     std::unique_ptr<CTrayIconView> m_trayIcon;
     std::unique_ptr<CStatusView> m_statusView;
     std::unique_ptr<CWaitRunner> m_waitRunner;
+    std::unique_ptr<CSessionEvents> m_sessionEvents;
     std::unique_ptr<CSetupWindows> m_setupWindows;
     std::unique_ptr<CItemWindows> m_itemWindows;
     std::unique_ptr<CConnectionSet> m_connections;

@@ -23,6 +23,13 @@ public:
     virtual bool Update();
     // Takes the icon away; not allowed until the next Update.
     virtual void Remove();
+    // Takes the icon away and shows it again as it is (a new shell, or a
+    // taskbar made anew, does not know it).
+    virtual bool Recreate()
+    {
+        Remove();
+        return Update();
+    }
     // Nothing unless the icon is allowed.
     virtual void ShowBalloon(const std::wstring& title, const std::wstring& text);
     // An error balloon: clicking it opens the help page of the anchor.

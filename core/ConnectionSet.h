@@ -56,4 +56,13 @@ public:
     virtual bool HandleMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return false; }
     // Disconnects every connection that is up; the number still up.
     virtual int DisconnectAll() { return 0; }
+
+    // A device interface of the class came (to the connections not
+    // present) or went (to those present).
+    virtual void OnDeviceArrival(const GUID& /*interfaceClass*/) {}
+    virtual void OnDeviceRemoval(const GUID& /*interfaceClass*/) {}
+    // Every present connection checks its state at once (after a resume).
+    virtual void CheckAll() {}
+    // Updates running or queued.
+    virtual int GetPendingCount() const { return 0; }
 };

@@ -143,6 +143,7 @@
 #define IDS_GLOBAL_NOT_CHANGED  28020
 #define IDS_DNS_OTHER_ERROR     28040
 #define IDS_DNS_KEY_EXCHANGE_MISMATCH 28041
+#define IDS_ENDING_SESSION      28060   // the reason the end of the session waits for the program
 
 // Texts of the configuration windows that the engine shows itself.
 #define IDS_NO_IDENTITY         228   // "This feature is disabled because there is no available identity."

@@ -485,6 +485,21 @@ void CConnections::CheckAll()
             connection->Check();
 }
 
+// A handler may change the list: its length is read again after each call.
+void CConnections::OnDeviceArrival(const GUID& interfaceClass)
+{
+    for (std::size_t i = 0; i < m_connections.size(); ++i)
+        if (!m_connections[i]->IsPresent())
+            m_connections[i]->OnDeviceArrival(interfaceClass);
+}
+
+void CConnections::OnDeviceRemoval(const GUID& interfaceClass)
+{
+    for (std::size_t i = 0; i < m_connections.size(); ++i)
+        if (m_connections[i]->IsPresent())
+            m_connections[i]->OnDeviceRemoval(interfaceClass);
+}
+
 void CConnections::CheckFamily(int family)
 {
     for (const auto& connection : m_connections)

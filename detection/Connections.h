@@ -77,7 +77,9 @@ public:
     void StopWatching() override;
     bool IsWatching() const { return m_thread.joinable(); }
     void DetectAll() override { CheckAll(); }
-    void CheckAll();
+    void CheckAll() override;
+    void OnDeviceArrival(const GUID& interfaceClass) override;
+    void OnDeviceRemoval(const GUID& interfaceClass) override;
     void CheckFamily(int family);
     void StartupAll();
     void SuspendAll(bool suspend);
@@ -113,7 +115,7 @@ public:
     void SetRetryOptions(bool limited, std::uint32_t attempts, std::uint32_t delaySeconds) override;
     int GetRetryDelay() const { return m_retryDelay; }
     void ResetRetries() override;
-    int GetPendingCount() const { return m_pending; }
+    int GetPendingCount() const override { return m_pending; }
     int GetRetryTimerCount() const { return m_retryTimers; }
     int GetFailureCount() const { return m_failures; }
     void AddPending() { ++m_pending; }

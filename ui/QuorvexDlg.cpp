@@ -179,12 +179,29 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kMsgFolderChanged:
         m_localization.OnFolderChanged(wParam, lParam);
         return TRUE;
+    case WM_DEVICECHANGE:
+        m_engine.GetSessionEvents().OnDeviceChange(wParam, lParam);
+        return Answer(TRUE);
+    case WM_POWERBROADCAST:
+        return Answer(m_engine.GetSessionEvents().OnPowerBroadcast(wParam));
+    case WM_QUERYENDSESSION:
+        m_engine.GetSessionEvents().OnQueryEndSession(lParam);
+        return Answer(TRUE);
+    case WM_ENDSESSION:
+        m_engine.GetSessionEvents().OnEndSession(wParam != FALSE);
+        return Answer(0);
     case WM_DESTROY:
         OnDestroy();
         return TRUE;
     default:
         return FALSE;
     }
+}
+
+INT_PTR CQuorvexDlg::Answer(LRESULT result) const
+{
+    SetWindowLongPtrW(m_window, DWLP_MSGRESULT, result);
+    return TRUE;
 }
 
 void CQuorvexDlg::OnInstanceNotify(WPARAM code, LPARAM hash)

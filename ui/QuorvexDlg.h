@@ -34,6 +34,8 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInstanceNotify(WPARAM code, LPARAM hash);
+    // A dialog procedure's answer to a message whose result is not TRUE/FALSE.
+    INT_PTR Answer(LRESULT result) const;
     void OnTrayNotify(UINT mouseMessage);
     void OnBalloonClicked();
     void OnCommand(UINT command);

@@ -42,7 +42,7 @@ public:
                           unsigned seconds) override;
 
     // Remove, then Update: the taskbar was created again.
-    bool Recreate();
+    bool Recreate() override;
     // Loads the icon at 16 x 16. While blinking it replaces frame 0;
     // otherwise the frames are emptied first unless keep is set, and the
     // icon is appended.

@@ -5,11 +5,14 @@
 #include "ui/QuorvexDlg.h"
 
 #include <commctrl.h>
+#include <dbt.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -486,6 +489,125 @@ TEST_F(QuorvexDlgTest, ExitRemovesTheIconAndEndsTheMainWindow)
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
+
+// ---- Sleep, devices and the end of the session ----
+
+// A connection that notes the device broadcasts it is given.
+class DeviceNotingConnectoid : public TestConnectoid {
+public:
+    DeviceNotingConnectoid(std::wstring name, bool present) : TestConnectoid(std::move(name)) { SetPresent(present); }
+    void OnDeviceArrival(const GUID&) override { devices.push_back(L"arrival " + GetName()); }
+    void OnDeviceRemoval(const GUID&) override { devices.push_back(L"removal " + GetName()); }
+    static inline std::vector<std::wstring> devices;
+};
+
+LRESULT SendDeviceChange(HWND window, WPARAM event, DWORD deviceType)
+{
+    DEV_BROADCAST_DEVICEINTERFACE_W broadcast{};
+    broadcast.dbcc_size = sizeof(broadcast);
+    broadcast.dbcc_devicetype = deviceType;
+    broadcast.dbcc_classguid = {0xAD498944, 0x762F, 0x11D0, {0x8D, 0xCB, 0x00, 0xC0, 0x4F, 0xC3, 0x35, 0x8C}};
+    return SendMessageW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&broadcast));
+}
+
+TEST_F(QuorvexDlgTest, SleepIsRefusedWhileAnUpdateRunsAndResumeChecksEveryConnectionAtOnce)
+{
+    ScriptedData* item = AddItem(L"home");
+    TestConnectoid* lan = AddConnection(L"LAN");
+    item->Close();
+    Connect(lan, L"81.2.3.4");
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 1; }));
+    EXPECT_EQ(SendMessageW(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), BROADCAST_QUERY_DENY);
+    item->Open();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(SendMessageW(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), 0);
+
+    // Woken up on another network: the connection looks at once and the
+    // new address is published.
+    lan->systemAddress = L"81.2.3.5";
+    const int polls = lan->polls;
+    EXPECT_EQ(SendMessageW(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), 0);
+    EXPECT_GT(lan->polls, polls);
+    ASSERT_TRUE(services.PumpUntil([&] { return item->runs.load() == 2; }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(lan->GetAddressCopy(), L"81.2.3.5");
+}
+
+TEST_F(QuorvexDlgTest, DeviceBroadcastsReachTheAbsentConnectionsOnArrivalAndThePresentOnRemoval)
+{
+    DeviceNotingConnectoid::devices.clear();
+    auto present = std::make_unique<DeviceNotingConnectoid>(L"Plugged", true);
+    auto absent = std::make_unique<DeviceNotingConnectoid>(L"Unplugged", false);
+    connections->Add(std::move(present));
+    connections->Add(std::move(absent));
+
+    EXPECT_EQ(SendDeviceChange(window, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE), TRUE);
+    EXPECT_EQ(SendDeviceChange(window, DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE), TRUE);
+    // Other broadcasts and other kinds of device change nothing.
+    EXPECT_EQ(SendDeviceChange(window, DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME), TRUE);
+    EXPECT_EQ(SendDeviceChange(window, DBT_DEVICEQUERYREMOVE, DBT_DEVTYP_DEVICEINTERFACE), TRUE);
+    EXPECT_EQ(DeviceNotingConnectoid::devices,
+              (std::vector<std::wstring>{L"arrival Unplugged", L"removal Plugged"}));
+}
+
+// What the end of the session does, by its kind and the options. Nothing
+// happens inside the query (another program may still refuse the end);
+// what it needs happens when the session really ends.
+struct EndOfSessionCase {
+    const char* name;
+    bool logoff;
+    std::uint32_t disconnectLogoff, disconnectShutdown;
+    bool ends;
+    bool exits, offlineUpdate;
+};
+
+class QuorvexDlgEndOfSessionTest : public QuorvexDlgTest, public testing::WithParamInterface<EndOfSessionCase> {};
+
+TEST_P(QuorvexDlgEndOfSessionTest, HangsUpAndPublishesOfflineOrExitsOnlyOnceTheSessionReallyEnds)
+{
+    const EndOfSessionCase& c = GetParam();
+    ScriptedData* item = AddItem(L"home");
+    TestConnectoid* lan = AddConnection(L"LAN");
+    Connect(lan, L"81.2.3.4");
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(item->runs.load(), 1);
+    engine.GetOptions().disconnectLogoff = c.disconnectLogoff;
+    engine.GetOptions().disconnectShutdown = c.disconnectShutdown;
+    engine.GetOptions().updateDisconnection = 1;
+
+    const LPARAM flags = c.logoff ? ENDSESSION_LOGOFF : 0;
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, flags), TRUE);
+    EXPECT_FALSE(engine.IsExiting());
+    EXPECT_TRUE(IsWindow(window));
+    // The offline update takes a moment; cancelling it would end it at once.
+    item->Close();
+    item->cancelOpensGate = true;
+    std::atomic<bool> finishing{false};
+    std::thread opener([item, &finishing] {
+        Sleep(300);
+        finishing = true;
+        item->Open();
+    });
+    SendMessageW(window, WM_ENDSESSION, c.ends, flags);
+    const bool waited = finishing;
+    opener.join();
+    EXPECT_EQ(engine.IsExiting(), c.exits);
+    EXPECT_EQ(IsWindow(window) != FALSE, !c.exits);
+    // The offline update ran to its end before the program exited.
+    EXPECT_EQ(item->runs.load(), c.offlineUpdate ? 2 : 1);
+    if (c.offlineUpdate)
+        EXPECT_TRUE(waited);
+    EXPECT_EQ(lan->IsConnected(), !c.offlineUpdate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, QuorvexDlgEndOfSessionTest,
+    testing::Values(EndOfSessionCase{"LogoffNotHandled", true, 0, 1, true, false, false},
+                    EndOfSessionCase{"RefusedByAnotherProgram", false, 0, 1, false, false, false},
+                    EndOfSessionCase{"ShutdownWithHangUp", false, 0, 1, true, true, true},
+                    EndOfSessionCase{"LogoffWithHangUp", true, 1, 1, true, true, true},
+                    EndOfSessionCase{"ShutdownWithoutHangUp", false, 0, 0, true, true, false}),
+    [](const testing::TestParamInfo<EndOfSessionCase>& info) { return std::string(info.param.name); });
 
 // ---- Languages ----
 
