@@ -32,7 +32,6 @@ namespace {
 constexpr wchar_t kLogin[] = L"qx.user@example.test";
 constexpr wchar_t kPasswordPrefix[] = L"Pw&1 /+";
 constexpr wchar_t kHostLabel[] = L"home";
-const char* const kCases[] = {"success", "nochg", "badauth", "nohost", "abuse", "servererror"};
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -99,30 +98,14 @@ std::string PointAtStandIn(const std::string& text, const std::string& port, con
     return std::regex_replace(text, script, "$1$2http://127.0.0.1:" + port + "/" + row);
 }
 
-struct PluginCase {
-    std::string plugin;
-    std::string answer;
-};
-
-void PrintTo(const PluginCase& value, std::ostream* out) { *out << value.plugin << " / " << value.answer; }
-
-std::string CaseName(const testing::TestParamInfo<PluginCase>& info)
+std::string PluginName(const testing::TestParamInfo<std::string>& info)
 {
-    std::string name = info.param.plugin.substr(0, info.param.plugin.size() - 4) + "_" + info.param.answer;
+    std::string name = info.param.substr(0, info.param.size() - 4);
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
-std::vector<PluginCase> AllCases()
-{
-    std::vector<PluginCase> cases;
-    for (const std::string& plugin : ShippedPlugins())
-        for (const char* answer : kCases)
-            cases.push_back({plugin, answer});
-    return cases;
-}
-
-class PluginStandIn : public testing::TestWithParam<PluginCase> {
+class PluginStandIn : public testing::TestWithParam<std::string> {
 protected:
     static void SetUpTestSuite()
     {
@@ -137,13 +120,12 @@ protected:
         tree.services.debug = true;  // the request lines reach the log
     }
 
-    // A host "home" in the row's domain under an account whose password
-    // names the case, of a service loaded from the redirected copy.
-    CHost* MakeHost(const std::string& plugin, const std::string& answer, const Row& row)
+    // The service of a copy of the plug-in that leads to the stand-in.
+    CDdnsService* LoadService(const std::string& plugin, const std::string& rowName)
     {
         int count = 0;
         const std::string text = PointAtStandIn(ReadFile(std::filesystem::path(QX_PLUGINS_DIR) / plugin), s_port,
-                                                row.name, count);
+                                                rowName, count);
         EXPECT_GT(count, 0) << "no request URL to lead to the stand-in";
         // Only the stand-in may be asked: no URL of a request leads elsewhere.
         EXPECT_EQ(std::regex_search(text, std::regex(R"((^|\n)[ \t]*Script[ \t]*=[ \t]*"?https?://(?!127\.0\.0\.1:))",
@@ -151,14 +133,20 @@ protected:
                   false);
         if (count == 0)
             return nullptr;
-        // The copy keeps the plug-in's encoding: WritePlugin writes UTF-8.
-        std::string body = text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text;
+        // WritePlugin writes UTF-8 with its own byte-order mark.
+        const std::string body = text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text;
         environment.WritePlugin(Wide(plugin), Wide(body));
         CDdnsService* service = tree.List()->AddService(L"", Wide(plugin));
         EXPECT_NE(service, nullptr) << "the plug-in is not accepted";
-        if (!service)
-            return nullptr;
-        auto* account = static_cast<CDdnsAccount*>(service->AppendChild(std::make_unique<CDdnsAccount>(service, L"user")));
+        return service;
+    }
+
+    // A host "home" in the row's domain under an account of its own whose
+    // password names the case.
+    CHost* MakeHost(CDdnsService* service, const std::string& answer, const Row& row)
+    {
+        auto* account = static_cast<CDdnsAccount*>(
+            service->AppendChild(std::make_unique<CDdnsAccount>(service, L"user-" + Wide(answer))));
         account->SetLogin(kLogin);
         account->SetPassword(kPasswordPrefix + Wide(answer));
         std::unique_ptr<CHost> host = account->CreateHost(L"Home");
@@ -195,35 +183,40 @@ protected:
     tree_test::FakeConnection lan{L"LAN", false, L"81.2.3.4"};
 };
 
-TEST_P(PluginStandIn, RequestAndAnswerMatchTheProvider)
+// Every case of the provider's row, each with a service, account and host
+// of its own.
+TEST_P(PluginStandIn, RequestAndAnswersMatchTheProvider)
 {
-    const auto& [plugin, answer] = GetParam();
+    const std::string& plugin = GetParam();
     const auto rows = s_rows.find(plugin);
     ASSERT_NE(rows, s_rows.end()) << "the stand-in's table has no row for " << plugin;
-    const auto row = rows->second.find(answer);
-    if (row == rows->second.end())
-        GTEST_SKIP() << "the provider documents no answer for this case";
+    EXPECT_TRUE(rows->second.count("success")) << "the row has no answer for a successful update";
+    CDdnsService* service = LoadService(plugin, rows->second.begin()->second.name);
+    ASSERT_NE(service, nullptr);
 
-    CHost* host = MakeHost(plugin, answer, row->second);
-    ASSERT_NE(host, nullptr);
-    const std::string verdictFile = std::string(QX_STAND_IN_DIR) + "/last/" + row->second.name;
-    std::filesystem::remove(verdictFile);
-    const int status = Update(host);
+    for (const auto& [answer, row] : rows->second) {
+        SCOPED_TRACE(plugin + ", row " + row.name + ", case " + answer);
+        CHost* host = MakeHost(service, answer, row);
+        ASSERT_NE(host, nullptr);
+        const std::string verdictFile = std::string(QX_STAND_IN_DIR) + "/last/" + row.name;
+        std::filesystem::remove(verdictFile);
+        tree.services.log.clear();
+        const int status = Update(host);
 
-    EXPECT_EQ(ReadFile(verdictFile), "case=" + answer) << "row " << row->second.name;
-    EXPECT_EQ(status, std::abs(row->second.status)) << host->GetErrorText();
-    EXPECT_EQ(host->IsOnHold(), row->second.status < 0);
+        EXPECT_EQ(ReadFile(verdictFile), "case=" + answer);
+        EXPECT_EQ(status, std::abs(row.status)) << utf::ToUtf8(host->GetErrorText());
+        EXPECT_EQ(host->IsOnHold(), row.status < 0);
 
-    // The password (or token) never reaches the log, as sent or as typed.
-    const std::wstring password = kPasswordPrefix + Wide(answer);
-    const std::wstring log = tree.services.LogText();
-    EXPECT_NE(log.find(L"REQ"), std::wstring::npos) << "no request line logged";
-    EXPECT_EQ(log.find(password), std::wstring::npos) << utf::ToUtf8(log);
-    EXPECT_EQ(log.find(PercentEncode(password)), std::wstring::npos) << utf::ToUtf8(log);
+        // The password (or token) never reaches the log, as sent or as typed.
+        const std::wstring password = kPasswordPrefix + Wide(answer);
+        const std::wstring log = tree.services.LogText();
+        EXPECT_NE(log.find(L"REQ"), std::wstring::npos) << "no request line logged";
+        EXPECT_EQ(log.find(password), std::wstring::npos) << utf::ToUtf8(log);
+        EXPECT_EQ(log.find(PercentEncode(password)), std::wstring::npos) << utf::ToUtf8(log);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, PluginStandIn, testing::ValuesIn(AllCases()), CaseName);
-
+INSTANTIATE_TEST_SUITE_P(Shipped, PluginStandIn, testing::ValuesIn(ShippedPlugins()), PluginName);
 TEST(ShippedPlugins, EveryFileLoadsUnderANameOfItsOwnWithTheSetVersion)
 {
     FakeEnvironment environment;
