@@ -55,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, ShippedPluginList, testing::Values(false, tr
 TEST_P(ShippedPluginList, EveryServiceIsListedAndCanBeChosen)
 {
     ASSERT_GE(plugins, 60);
-    if (GetParam())
+    if (GetParam()) {
         ASSERT_TRUE(german->IsLoaded());
+    }
 
     std::vector<std::vector<std::wstring>> rows;
     std::wstring count;
