@@ -127,10 +127,14 @@ protected:
         const std::string text = PointAtStandIn(ReadFile(std::filesystem::path(QX_PLUGINS_DIR) / plugin), s_port,
                                                 rowName, count);
         EXPECT_GT(count, 0) << "no request URL to lead to the stand-in";
-        // Only the stand-in may be asked: no URL of a request leads elsewhere.
-        EXPECT_EQ(std::regex_search(text, std::regex(R"((^|\n)[ \t]*Script[ \t]*=[ \t]*"?https?://(?!127\.0\.0\.1:))",
-                                                     std::regex::icase)),
-                  false);
+        // Only the stand-in may be asked: every URL left leads to it or is
+        // one of the pages the user opens.
+        std::stringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("://") == std::string::npos || line.find("://127.0.0.1:") != std::string::npos)
+                continue;
+            EXPECT_TRUE(line.rfind("WebSite=", 0) == 0 || line.rfind("Account=", 0) == 0) << "left as it was: " << line;
+        }
         if (count == 0)
             return nullptr;
         // WritePlugin writes UTF-8 with its own byte-order mark.
