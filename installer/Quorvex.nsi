@@ -56,10 +56,16 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 ${COMPANY}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The language of the user's Windows picks one.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
 
 LangString StillRunning ${LANG_ENGLISH} "Quorvex is still running and cannot be replaced.$\r$\nClose it, then choose Retry."
+LangString StillRunning ${LANG_GERMAN} "Quorvex läuft noch und kann nicht ersetzt werden.$\r$\nBeenden Sie es und wählen Sie dann Wiederholen."
 LangString RemoveSettings ${LANG_ENGLISH} "Do you also want to remove your Quorvex settings?"
+LangString RemoveSettings ${LANG_GERMAN} "Möchten Sie auch Ihre Quorvex-Einstellungen entfernen?"
+LangString RunSection ${LANG_ENGLISH} "Start Quorvex with Windows"
+LangString RunSection ${LANG_GERMAN} "Quorvex mit Windows starten"
 
 ; Asks every running Quorvex to end (QxHelper's broadcast) and waits for
 ; its main windows to go and then for the installed program file to be
@@ -133,7 +139,7 @@ SectionEnd
 ; The program's own "start with Windows" option and the value it keeps
 ; in the Run key; the program sets the value from the option whenever it
 ; starts.
-Section /o "Start Quorvex with Windows" SecRun
+Section /o "$(RunSection)" SecRun
   WriteRegDWORD HKCU "${SETTINGS_KEY}\Options" "Startup" 1
   WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\Quorvex.exe"'
 SectionEnd

@@ -111,44 +111,56 @@ TEST_F(QxUACTest, RstRemovesBothValuesAndSucceedsWhenTheyAreAlreadyGone)
     }
 }
 
-TEST_F(QxUACTest, OtherCommandLinesAreRefusedAndChangeNothing)
-{
-    for (const wchar_t* arguments : {L"", L"rst now", L"reset", L"/rst"}) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
-        const Outcome outcome = Run(arguments);
-        EXPECT_EQ(outcome.exitCode, kFailed);
-        EXPECT_EQ(outcome.caption, L"Quorvex Compatibility Module for UAC");
-        EXPECT_EQ(outcome.text, L"Invalid application call.");
-        EXPECT_TRUE(HasValue(L"About"));
-        EXPECT_TRUE(HasValue(L"ID"));
-    }
-}
-
 // A user who is not an administrator: the process token with the
 // Administrators group turned into a deny-only group, as Windows gives a
 // standard user's or a non-elevated administrator's programs.
-TEST_F(QxUACTest, WithoutAdministratorRightsItRefusesAndChangesNothing)
+UniqueKernelHandle StandardUserToken()
 {
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     PSID administrators = nullptr;
-    ASSERT_TRUE(AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0,
-                                         0, 0, 0, 0, 0, &administrators));
-    HANDLE own = nullptr;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &own));
-    UniqueKernelHandle ownToken(own);
-    SID_AND_ATTRIBUTES disabled{administrators, 0};
-    HANDLE restricted = nullptr;
-    const BOOL made = CreateRestrictedToken(own, 0, 1, &disabled, 0, nullptr, 0, nullptr, &restricted);
+    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
+                                  0, 0, &administrators))
+        return {};
+    HANDLE own = nullptr, restricted = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &own)) {
+        UniqueKernelHandle ownToken(own);
+        SID_AND_ATTRIBUTES disabled{administrators, 0};
+        if (!CreateRestrictedToken(own, 0, 1, &disabled, 0, nullptr, 0, nullptr, &restricted))
+            restricted = nullptr;
+    }
     FreeSid(administrators);
-    ASSERT_TRUE(made);
-    UniqueKernelHandle standardUser(restricted);
+    return UniqueKernelHandle(restricted);
+}
 
-    const Outcome outcome = Run(L"rst", standardUser.get());
-    EXPECT_EQ(outcome.exitCode, kFailed);
-    EXPECT_EQ(outcome.caption, L"Quorvex Compatibility Module for UAC");
-    EXPECT_EQ(outcome.text, L"Access Denied. Use an administrator command prompt to run this program.");
-    EXPECT_TRUE(HasValue(L"About"));
-    EXPECT_TRUE(HasValue(L"ID"));
+TEST_F(QxUACTest, RefusedCallsSayWhyAndChangeNothing)
+{
+    constexpr wchar_t kInvalid[] = L"Invalid application call.";
+    constexpr wchar_t kDenied[] = L"Access Denied. Use an administrator command prompt to run this program.";
+    const struct {
+        const wchar_t* arguments;
+        bool standardUser;
+        const wchar_t* text;
+    } cases[] = {
+        {L"", false, kInvalid},
+        {L"rst now", false, kInvalid},
+        {L"reset", false, kInvalid},
+        {L"/rst", false, kInvalid},
+        {L"rst", true, kDenied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.arguments)) + (c.standardUser ? " standard user" : ""));
+        UniqueKernelHandle token;
+        if (c.standardUser) {
+            token = StandardUserToken();
+            ASSERT_TRUE(token);
+        }
+        const Outcome outcome = Run(c.arguments, token.get());
+        EXPECT_EQ(outcome.exitCode, kFailed);
+        EXPECT_EQ(outcome.caption, L"Quorvex Compatibility Module for UAC");
+        EXPECT_EQ(outcome.text, c.text);
+        EXPECT_TRUE(HasValue(L"About"));
+        EXPECT_TRUE(HasValue(L"ID"));
+    }
 }
 
 // A key the tool may not write to: the values stay, and the exit code
