@@ -2,10 +2,13 @@
 
 #include "app/Quorvex.h"
 #include "config/Registry.h"
+#include "ui/CustomisationRemover.h"
 #include "ui/Localization.h"
 #include "ui/UiResources.h"
 #include "util/FormatText.h"
+#include "util/MessageBoxes.h"
 #include "util/Resources.h"
+#include "util/UserRights.h"
 
 CAboutDlg::CAboutDlg(CQuorvex& engine, const CLocalization& localization)
     : CQxDialog(IDD_ABOUT), m_engine(engine), m_localization(localization)
@@ -52,4 +55,27 @@ bool CAboutDlg::OnCommand(UINT id, UINT code, HWND control)
         return true;
     }
     return CQxDialog::OnCommand(id, code, control);
+}
+
+void CAboutDlg::RemoveCustomisation()
+{
+    const std::wstring customisation = GetItemText(IDC_ABOUT_CUSTOMISATION);
+    if (customisation.empty())
+        return;
+    if (MessageBoxFmt(GetHwnd(), MB_ICONQUESTION | MB_YESNO, IDS_REMOVE_CUSTOMISATION) != IDYES)
+        return;
+    SetItemText(IDC_ABOUT_CUSTOMISATION, L"");
+    CCustomisationRemover remover(IsUserAdmin(), m_engine.GetProgramDirectory() + L"QxUAC.exe");
+    switch (remover.Remove(GetHwnd())) {
+    case CCustomisationRemover::Outcome::Removed:
+    case CCustomisationRemover::Outcome::ToolStarted:
+        break;
+    case CCustomisationRemover::Outcome::Declined:
+        SetItemText(IDC_ABOUT_CUSTOMISATION, customisation);
+        break;
+    case CCustomisationRemover::Outcome::Failed:
+        SetItemText(IDC_ABOUT_CUSTOMISATION, customisation);
+        MessageBoxError(GetHwnd(), HRESULT_FROM_WIN32(remover.GetError()), MB_OK, IDS_CUSTOMISATION_NOT_REMOVED);
+        break;
+    }
 }

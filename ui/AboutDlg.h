@@ -17,10 +17,11 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control) override;
 
 private:
-    // Ctrl + double-click on the customisation line. Removing the
-    // customisation writes under HKEY_LOCAL_MACHINE, which takes the
-    // elevated registry tool; until the program has it, nothing happens.
-    void RemoveCustomisation() {}
+    // Ctrl + double-click on the customisation line: after the user
+    // confirms, the line empties and the values go (through the elevated
+    // QxUAC.exe for a user who is no administrator). When they cannot, the
+    // line shows the text again.
+    void RemoveCustomisation();
 
     CQuorvex& m_engine;
     const CLocalization& m_localization;

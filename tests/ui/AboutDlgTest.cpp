@@ -116,4 +116,61 @@ TEST_F(AboutDlgTest, GermanBoxFitsItsTexts)
     EXPECT_EQ(shown.pluginVersion, L"2.5.0.7");
 }
 
+// A Ctrl + double-click on the line asks first; "No" keeps everything,
+// "Yes" empties the line and removes both values (the Wine user is an
+// administrator, so the program removes them itself).
+TEST_F(AboutDlgTest, CtrlDoubleClickRemovesTheCustomisationAfterAsking)
+{
+    ASSERT_TRUE(CRegistry::WriteMachineString(L"", L"About", L"Configured for Example Corp."));
+    ASSERT_TRUE(CRegistry::WriteMachineString(L"", L"ID", L"example-corp"));
+    auto engine = MakeEngine();
+    CLocalization localization(L"C:\\nowhere\\", FileVersion{3, 4, 5, 6});
+    localization.RebuildLanguages();
+    localization.SelectLanguage(0);
+    CAboutDlg about(*engine, localization);
+    std::wstring question, afterNo, afterYes;
+    ui_driver::RunWhileModal(
+        [&] { about.DoModal(nullptr); },
+        [&](DWORD uiThread) {
+            const HWND box = ui_driver::WaitForWindow([&] { return ui_driver::FindThreadWindow(uiThread, L"#32770"); });
+            ASSERT_NE(box, nullptr);
+            // Ctrl held, in the keyboard state the dialog's thread shares
+            // with this one.
+            ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), uiThread, TRUE));
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_CONTROL] = 0x80;
+            SetKeyboardState(keys);
+            const auto doubleClick = [&] {
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_CUSTOMISATION, STN_DBLCLK),
+                             reinterpret_cast<LPARAM>(GetDlgItem(box, IDC_ABOUT_CUSTOMISATION)));
+            };
+            for (const int answer : {IDNO, IDYES}) {
+                doubleClick();
+                HWND questionBox = nullptr;
+                question = ui_driver::WaitForMessageBoxText(uiThread, &questionBox);
+                if (!questionBox)
+                    break;
+                if (answer == IDYES)
+                    ui_driver::SaveScreenshot(L"about-remove-customisation");
+                PostMessageW(questionBox, WM_COMMAND, answer, 0);
+                ui_driver::WaitForWindow([&] { return IsWindow(questionBox) ? nullptr : box; });
+                (answer == IDNO ? afterNo : afterYes) = ui_driver::ControlText(box, IDC_ABOUT_CUSTOMISATION);
+                if (answer == IDNO) {
+                    EXPECT_EQ(CRegistry::ReadMachineString(L"", L"About"), L"Configured for Example Corp.");
+                    EXPECT_EQ(CRegistry::ReadMachineString(L"", L"ID"), L"example-corp");
+                }
+            }
+            keys[VK_CONTROL] = 0;
+            SetKeyboardState(keys);
+            AttachThreadInput(GetCurrentThreadId(), uiThread, FALSE);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_EQ(question, L"Do you want to remove the customization information?");
+    EXPECT_EQ(afterNo, L"Configured for Example Corp.");
+    EXPECT_EQ(afterYes, L"");
+    EXPECT_EQ(CRegistry::ReadMachineString(L"", L"About"), L"");
+    EXPECT_EQ(CRegistry::ReadMachineString(L"", L"ID"), L"");
+}
+
 }  // namespace
