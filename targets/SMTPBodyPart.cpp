@@ -49,7 +49,9 @@ std::string CSMTPBodyPart::Emit(bool isRoot) const
 {
     std::string out;
     if (!isRoot) {
-        out += "\r\n\r\n--" + (m_parent ? m_parent->m_boundary : std::string()) + "\r\n";
+        // The line end before a boundary belongs to the boundary, not to the
+        // text before it.
+        out += "\r\n--" + (m_parent ? m_parent->m_boundary : std::string()) + "\r\n";
         out += "Content-Type: " + Ascii(contentType) + "; charset=" + Ascii(charset);
         if (!m_children.empty())
             out += "; boundary=\"" + m_boundary + "\"";

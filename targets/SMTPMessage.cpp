@@ -106,7 +106,10 @@ std::string CSMTPMessage::GetHeader(std::string_view date) const
     const bool multipart = !m_root.GetChildren().empty();
     if (m_mime || multipart) {
         header += "MIME-Version: 1.0\r\n";
-        header += "Content-Type: " + ascii(m_root.contentType);
+        // A multipart without parts would be unreadable: its text goes as
+        // plain text.
+        const bool emptyMultipart = !multipart && m_root.contentType.rfind(L"multipart/", 0) == 0;
+        header += "Content-Type: " + (emptyMultipart ? std::string("text/plain") : ascii(m_root.contentType));
         if (multipart)
             header += "; boundary=\"" + m_root.GetBoundary() + "\"";
         else

@@ -7,19 +7,6 @@
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string Bytes(const std::vector<uint8_t>& bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
-
 std::string Mailbox(const std::wstring& address)
 {
     return utf::ToUtf8(address);
@@ -165,13 +152,15 @@ bool CSmtpDialogue::CramMd5(const Credentials& credentials)
 
 bool CSmtpDialogue::Login(const Credentials& credentials)
 {
+    // Servers word the two prompts differently ("Username:", "User Name"):
+    // the first 334 asks for the login, the second for the password.
     if (!Send("AUTH LOGIN\r\n"))
         return Fail(Failure::Connection);
-    if (Read() != 334 || Lower(Bytes(CBase64::Decode(smtp_reply::LastLineText(m_lastReply)))) != "username:")
+    if (Read() != 334)
         return false;
     if (!Send(CBase64::Encode(credentials.login) + "\r\n", true))
         return Fail(Failure::Connection);
-    if (Read() != 334 || Lower(Bytes(CBase64::Decode(smtp_reply::LastLineText(m_lastReply)))) != "password:")
+    if (Read() != 334)
         return false;
     if (!Send(CBase64::Encode(credentials.password) + "\r\n", true))
         return Fail(Failure::Connection);
