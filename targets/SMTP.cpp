@@ -156,6 +156,8 @@ std::wstring CSMTP::GetLastErrorText() const
     default:
         break;
     }
+    if (m_error == kErrorNoServer)
+        return LoadResourceString(IDS_SMTP_INVALID_SERVER);
     if (m_error != 0)
         return ::GetErrorText(static_cast<HRESULT>(m_error));
     std::wstring reply = utf::FromUtf8(m_lastReply);

@@ -4,6 +4,7 @@
 // e-mail parser reads it.
 #include "targets/SMTP.h"
 #include "tests/support/Winsock.h"
+#include "tests/targets/SmtpPeer.h"
 #include "util/Base64.h"
 #include "util/Utf.h"
 
@@ -18,49 +19,7 @@
 
 namespace {
 
-const std::string kPeerDir = std::string("Z:") + QX_SMTP_PEER_DIR;
-constexpr wchar_t kPassword[] = L"Secret-Pa55";
-
-std::map<std::string, std::string> ReadKeys(const std::string& path)
-{
-    std::map<std::string, std::string> keys;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            keys[line.substr(0, equals)] += (keys.count(line.substr(0, equals)) ? "|" : "") + line.substr(equals + 1);
-    }
-    return keys;
-}
-
-DWORD Port(const char* name)
-{
-    return static_cast<DWORD>(std::stoul(ReadKeys(kPeerDir + "/peer.env").at(name)));
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The summary of the newest message a server received, as the peer wrote it.
-std::map<std::string, std::string> LastMail(const std::string& server)
-{
-    std::string newest;
-    int highest = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kPeerDir + "/mail")) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(server + "-", 0) != 0 || name.size() < 4 || name.substr(name.size() - 4) != ".txt")
-            continue;
-        const int number = std::stoi(name.substr(server.size() + 1));
-        if (number > highest) {
-            highest = number;
-            newest = entry.path().string();
-        }
-    }
-    return newest.empty() ? std::map<std::string, std::string>{} : ReadKeys(newest);
-}
+using namespace smtp_peer;
 
 std::unique_ptr<CSMTPMessage> Message(const std::wstring& to = L"ann@example.test")
 {
