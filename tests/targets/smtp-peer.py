@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # SMTP servers for the mail client's tests (aiosmtpd), on 127.0.0.1 high
 # ports, and recording relays in front of two of them:
+#   open     no login
 #   all      PLAIN, LOGIN and CRAM-MD5 without TLS
 #   login    LOGIN only, without TLS
 #   tls      STARTTLS (a self-signed certificate), then PLAIN and LOGIN
@@ -94,9 +95,9 @@ class Handler:
                           auth_data=True)
 
 
-def start(name, port, **options):
+def start(name, port, auth_required=True, **options):
     controller = Controller(Handler(name), hostname="127.0.0.1", port=port, authenticator=authenticator,
-                            auth_required=True, **options)
+                            auth_required=auth_required, **options)
     controller.start()
     return controller
 
@@ -125,12 +126,13 @@ async def relay(listen_port, target_port, record):
         await server.serve_forever()
 
 
-ports = {name: free_port() for name in ("all", "login", "tls", "allwire", "tlswire")}
+ports = {name: free_port() for name in ("open", "all", "login", "tls", "allwire", "tlswire")}
 import ssl
 
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(cert, key)
 controllers = [
+    start("open", ports["open"], auth_required=False, auth_require_tls=False),
     start("all", ports["all"], auth_require_tls=False),
     start("login", ports["login"], auth_require_tls=False, auth_exclude_mechanism=["PLAIN", "CRAM-MD5"]),
     start("tls", ports["tls"], tls_context=context, require_starttls=True, auth_require_tls=True,
