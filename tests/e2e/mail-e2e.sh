@@ -3,7 +3,8 @@
 # watched veth adapter gets an address, through an SMTP server (aiosmtpd,
 # tests/targets/smtp-peer.py) inside the test's network namespace. One of
 # the recipients is refused, so the pass fails, and the error report goes
-# to both report addresses of the options.
+# to both report addresses of the options. A third recipient is mailed
+# through an account on port 465, over TLS from the first byte.
 #
 #   mail-e2e.sh QUORVEX_EXE READY_PREFIX
 #
@@ -21,7 +22,7 @@ mail="$work/smtp"
 mkdir -p "$mail"
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" \
   -keyout "$mail/key.pem" -out "$mail/cert.pem" >/dev/null 2>&1 || fail "no certificate"
-ip netns exec "$ns" /usr/bin/python3 "$here/../targets/smtp-peer.py" "$mail" "$mail/cert.pem" "$mail/key.pem" \
+ip netns exec "$ns" /usr/bin/python3 "$here/../targets/smtp-peer.py" "$mail" "$mail/cert.pem" "$mail/key.pem" 465 \
   </dev/null >"$mail/peer.log" 2>&1 &
 service_pid=$!
 wait_for 15 test -f "$mail/peer.env" || { cat "$mail/peer.log"; fail "the SMTP server did not start"; }
@@ -46,6 +47,9 @@ cat >> "$reg" <<REG
 [$key\\Identities\\Default]
 "UserName"="Alice"
 
+[$key\\Identities\\Default\\SMTP Servers]
+"Default"="mail"
+
 [$accounts]
 "Server"="127.0.0.1"
 "Port"=dword:$(printf '%08x' "$port")
@@ -57,6 +61,16 @@ cat >> "$reg" <<REG
 
 [$accounts\\Nobody]
 "Email"="refused@example.test"
+"Connectoid"=""
+
+[$key\\Identities\\Default\\SMTP Servers\\secure]
+"Server"="127.0.0.1"
+"Port"=dword:000001d1
+"Email"="sender@example.test"
+"IgnoreInvalidCert"=dword:00000001
+
+[$key\\Identities\\Default\\SMTP Servers\\secure\\Carol]
+"Email"="carol@example.test"
 "Connectoid"=""
 
 [$key\\Options]
@@ -81,6 +95,9 @@ ann=$(mail_to ann@example.test)
 [ "$(mail_key "$ann" to)" = "Ann Lee <ann@example.test>" ] || fail "to: $(mail_key "$ann" to)"
 [ "$(mail_key "$ann" from)" = "Alice <sender@example.test>" ] || fail "from: $(mail_key "$ann" from)"
 mail_key "$ann" body | grep -qF 'Alice was assigned IP address: 203.0.113.7.' || fail "body: $(mail_key "$ann" body)"
+
+wait_for 20 has_mail_to carol@example.test || fail "no mail over implicit TLS"
+[ -n "$(ls "$mail"/mail/implicit-*.txt 2>/dev/null)" ] || fail "the mail to carol did not come over implicit TLS"
 
 wait_for 20 has_report || fail "no error report"
 report=$(report_file)

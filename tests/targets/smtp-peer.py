@@ -11,7 +11,10 @@
 # refused@example.test is refused with 550. Each message received is parsed
 # with Python's e-mail parser and summed up in DIR/mail/<server>-<n>.txt,
 # one "key=value" a line (line breaks in values written as \n).
-# Usage: smtp-peer.py DIR CERT KEY   (writes DIR/peer.env: name=port lines)
+# With IMPLICIT_PORT, also
+#   implicit TLS from the first byte on that port (465 in a namespace), no login
+# Usage: smtp-peer.py DIR CERT KEY [IMPLICIT_PORT]
+#        (writes DIR/peer.env: name=port lines)
 import asyncio
 import base64
 import email
@@ -27,6 +30,7 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 USER, PASSWORD = b"user", b"Secret-Pa55"
 folder, cert, key = sys.argv[1:4]
+implicit_port = int(sys.argv[4]) if len(sys.argv) > 4 else 0
 os.makedirs(os.path.join(folder, "mail"), exist_ok=True)
 
 
@@ -138,6 +142,9 @@ controllers = [
     start("tls", ports["tls"], tls_context=context, require_starttls=True, auth_require_tls=True,
           auth_exclude_mechanism=["CRAM-MD5"]),
 ]
+if implicit_port:
+    ports["implicit"] = implicit_port
+    controllers.append(start("implicit", implicit_port, auth_required=False, ssl_context=context))
 
 
 def relays():
