@@ -240,7 +240,6 @@ void CTlsChannel::Close()
             SecBufferDesc outDesc{SECBUFFER_VERSION, 1, &outBuffer};
             unsigned long attributes = 0;
             TimeStamp expiry;
-            std::wstring none;
             InitializeSecurityContextW(&m_credentials, &m_context, nullptr, kContextFlags, 0, 0, nullptr, 0, nullptr,
                                        &outDesc, &attributes, &expiry);
             SendToken(outBuffer);
