@@ -42,35 +42,32 @@ CSMTPBodyPart* CSMTPMessage::FindChild(std::wstring_view contentType)
     return nullptr;
 }
 
-void CSMTPMessage::SetText(std::wstring_view text)
+void CSMTPMessage::SetChildText(std::wstring_view contentType, std::wstring_view text, std::wstring_view rootType,
+                                std::wstring_view contentBase)
 {
-    if (CSMTPBodyPart* plain = FindChild(L"text/plain")) {
-        plain->SetText(text);
+    if (CSMTPBodyPart* existing = FindChild(contentType)) {
+        existing->SetText(text);
+        existing->contentType = contentType;
         return;
     }
     m_root.SetText(kPreamble);
-    m_root.contentType = L"multipart/mixed";
+    m_root.contentType = rootType;
     auto part = std::make_unique<CSMTPBodyPart>();
     part->charset = m_root.charset;
     part->SetText(text);
+    part->contentType = contentType;
+    part->contentBase = contentBase;
     m_root.AddPart(std::move(part));
+}
+
+void CSMTPMessage::SetText(std::wstring_view text)
+{
+    SetChildText(L"text/plain", text, L"multipart/mixed", {});
 }
 
 void CSMTPMessage::AddHtmlAlternative(std::wstring_view html, std::wstring_view contentBase)
 {
-    if (CSMTPBodyPart* existing = FindChild(L"text/html")) {
-        existing->SetText(html);
-        existing->contentType = L"text/html";
-        return;
-    }
-    m_root.SetText(kPreamble);
-    m_root.contentType = L"multipart/alternative";
-    auto part = std::make_unique<CSMTPBodyPart>();
-    part->charset = m_root.charset;
-    part->SetText(html);
-    part->contentType = L"text/html";
-    part->contentBase = contentBase;
-    m_root.AddPart(std::move(part));
+    SetChildText(L"text/html", html, L"multipart/alternative", contentBase);
 }
 
 std::vector<const CSMTPAddress*> CSMTPMessage::GetRecipients() const

@@ -62,6 +62,10 @@ public:
 private:
     std::string JoinAddresses(const std::vector<CSMTPAddress>& addresses) const;
     CSMTPBodyPart* FindChild(std::wstring_view contentType);
+    // The text of the first child of that type; without one, the root
+    // becomes rootType with the preamble and gets a new child of it.
+    void SetChildText(std::wstring_view contentType, std::wstring_view text, std::wstring_view rootType,
+                      std::wstring_view contentBase);
 
     CSMTPAddress m_from;
     std::wstring m_subject;
