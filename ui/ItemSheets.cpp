@@ -3,6 +3,7 @@
 #include "ui/ConnectionSheets.h"
 #include "ui/DdnsSheets.h"
 #include "ui/DnsSheets.h"
+#include "ui/MailSheets.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ HWND Owner()
 CItemSheets::CItemSheets(CQuorvex& engine)
 {
     m_providers.push_back(std::make_unique<CDdnsSheets>(engine));
+    m_providers.push_back(std::make_unique<CMailSheets>());
     m_providers.push_back(std::make_unique<CDnsSheets>(engine));
     m_providers.push_back(std::make_unique<CConnectionSheets>(engine));
 }

@@ -20,3 +20,4 @@
 #include "ui/rc/SnmpGatewayIds.h"
 #include "ui/rc/UPnPGatewayIds.h"
 #include "ui/rc/CustomisationIds.h"
+#include "ui/rc/SmtpIds.h"
