@@ -1,5 +1,7 @@
 #include "app/Quorvex.h"
 
+#include "targets/Notifier.h"
+
 #include <versionhelpers.h>
 
 #include <objbase.h>
@@ -937,7 +939,10 @@ CQuorvex::CDispatchScope::~CDispatchScope()
         m_engine.Exit();
 }
 
-bool CQuorvex::IsBusyForSleep() const { return m_connections->GetPendingCount() > 0; }
+bool CQuorvex::IsBusyForSleep() const
+{
+    return m_connections->GetPendingCount() > 0 || CNotifier::GetRunningCount() > 0;
+}
 
 void CQuorvex::Exit()
 {

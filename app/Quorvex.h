@@ -202,7 +202,8 @@ public:
     // the windows; destroying the main window ends the message loop. Inside
     // a dispatch scope it only asks for it (see CDispatchScope).
     void Exit();
-    // Sleep now would break what runs: updates running or queued.
+    // Sleep now would break what runs: updates running or queued, error
+    // reports being sent.
     bool IsBusyForSleep() const;
 
     // The main window's one-second tick: the engine timers, and the updates
