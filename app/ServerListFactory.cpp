@@ -16,7 +16,7 @@ std::unique_ptr<CServers> CreateServerList(int type, CItem* parent, IDdnsEnviron
     case CFtpServers::kType:
         return std::make_unique<CFtpServers>(parent);
     case CLdapServers::kType:
-        return std::make_unique<CLdapServers>(parent);
+        return std::make_unique<CLdapServers>(parent, ddnsEnvironment);
     case CSmtpServers::kType:
         return std::make_unique<CSmtpServers>(parent);
     default:
