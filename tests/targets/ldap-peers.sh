@@ -65,14 +65,18 @@ if [ "$cmd" = get ]; then
   exit 0
 fi
 if [ "$cmd" = reset ]; then
+  out=${3:?output}
   . "$dir/peers.env"
-  for port in "$QX_LDAP_PLAIN_PORT" "$QX_LDAP_TLS_PORT"; do
-    printf 'dn: cn=home,ou=hosts,%s\nchangetype: modify\nreplace: ipHostNumber\nipHostNumber: 192.0.2.1\n' "$suffix" |
-      LDAPTLS_REQCERT=never ldapmodify -x -ZZ -H "ldap://127.0.0.1:$port/" -D "cn=writer,$suffix" -w writer-secret \
-        >/dev/null 2>&1 ||
-    printf 'dn: cn=home,ou=hosts,%s\nchangetype: modify\nreplace: ipHostNumber\nipHostNumber: 192.0.2.1\n' "$suffix" |
-      ldapmodify -x -H "ldap://127.0.0.1:$port/" -D "cn=writer,$suffix" -w writer-secret >/dev/null
-  done
+  change="dn: cn=home,ou=hosts,$suffix
+changetype: modify
+replace: ipHostNumber
+ipHostNumber: 192.0.2.1
+"
+  echo "$change" | ldapmodify -x -H "ldap://127.0.0.1:$QX_LDAP_PLAIN_PORT/" -D "cn=writer,$suffix" \
+    -w writer-secret >/dev/null
+  echo "$change" | LDAPTLS_REQCERT=never ldapmodify -x -ZZ -H "ldap://127.0.0.1:$QX_LDAP_TLS_PORT/" \
+    -D "cn=writer,$suffix" -w writer-secret >/dev/null
+  echo done > "$dir/$out"
   exit 0
 fi
 [ "$cmd" = start ] || { echo "usage: $0 start|stop|get|reset DIR ..." >&2; exit 2; }
