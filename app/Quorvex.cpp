@@ -19,6 +19,7 @@
 #include "config/FileFields.h"
 #include "config/Identity.h"
 #include "config/Profile.h"
+#include "targets/SmtpNotifier.h"
 #include "config/Servers.h"
 #include "detection/Connections.h"
 #include "detection/WebDetection.h"
@@ -616,6 +617,36 @@ void CQuorvex::ApplyOptions()
 
     if (!m_options.rememberPos)
         CRegistry::DeleteValue(L"Status", L"WindowPos");
+
+    // The reports start afresh with the options' recipients.
+    m_notifiers.clear();
+    std::vector<CSMTPAddress> recipients;
+    for (const std::wstring& text : m_reportAddresses)
+        if (std::optional<CSMTPAddress> recipient = CSMTPAddress::Parse(text))
+            recipients.push_back(std::move(*recipient));
+    if (m_options.sendReport && !recipients.empty() && m_profile) {
+        HWND* window = &m_mainWindow;
+        m_notifiers.push_back(std::make_unique<CSmtpNotifier>(
+            *m_profile, *this, std::move(recipients), [window](CNotifier* notifier) {
+                return *window && PostMessageW(*window, kMsgReportSent, 0, reinterpret_cast<LPARAM>(notifier));
+            }));
+    }
+}
+
+void CQuorvex::SendErrorReports()
+{
+    for (const auto& notifier : m_notifiers)
+        notifier->Notify();
+}
+
+void CQuorvex::OnReportSent(LPARAM notifier)
+{
+    for (const auto& known : m_notifiers) {
+        if (reinterpret_cast<LPARAM>(known.get()) == notifier) {
+            known->OnComplete();
+            return;
+        }
+    }
 }
 
 void CQuorvex::ApplyTimerRules()
@@ -920,6 +951,10 @@ void CQuorvex::Exit()
     }
     m_exiting = true;
     Suspend();
+    // A report still being sent ends now.
+    for (const auto& notifier : m_notifiers)
+        notifier->Cancel();
+    m_notifiers.clear();
     m_cycle->StopBlinking();
     m_connections->Destroy();
     m_trayIcon->Remove();

@@ -33,6 +33,7 @@
 
 class CIdentity;
 class CIniFile;
+class CNotifier;
 class CProfile;
 
 class CQuorvex : public CQxEngineTimerSink, public CItemServices {
@@ -208,6 +209,11 @@ public:
     void OnStartedAgain();
     // An update worker finished (status, data item).
     void OnUpdateResult(WPARAM status, LPARAM item);
+    // A pass ended with failed updates: every notifier sends its report.
+    void SendErrorReports();
+    // A notifier's worker ended (message 0x8008); a notifier that is gone
+    // since is ignored.
+    void OnReportSent(LPARAM notifier);
 
     void OnEngineTimer(CQxTimer* timer) override;
 
@@ -301,6 +307,8 @@ private:
     CEngineDdnsEnvironment m_ddnsEnvironment;
     std::unique_ptr<CProfile> m_profile;
     CIdentity* m_currentIdentity = nullptr;
+    // The error reports of the options; they read the profile, so they go first.
+    std::vector<std::unique_ptr<CNotifier>> m_notifiers;
     // The name that made the last import fail (for its message).
     std::wstring m_importBadName;
     // The last import kept the root: "Global" could not be written.

@@ -246,8 +246,8 @@ void CUpdateCycle::OnPassComplete()
         if (!m_connections || m_connections->GetFailureCount() == 0) {
             PlaySoundEvent(CSoundEvents::kUpdateComplete, false);
         } else {
-            // Error reports go out here once the notifiers exist.
             SetStatusText(IDS_STATUS_SENDING_NOTIFICATIONS);
+            m_engine.SendErrorReports();
             BOOL screenSaver = FALSE;
             SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &screenSaver, 0);
             PlaySoundEvent(CSoundEvents::kUpdateFailed, screenSaver != FALSE);

@@ -5,6 +5,8 @@
 #include "config/Account.h"
 #include "config/ArchiveFields.h"
 #include "config/FileFields.h"
+#include "config/Identity.h"
+#include "config/Profile.h"
 #include "config/IniFile.h"
 #include "config/ItemConnection.h"
 #include "config/ItemServices.h"
@@ -17,6 +19,8 @@
 #include "util/NoCase.h"
 #include "util/PoolThread.h"
 #include "util/Resources.h"
+#include "util/VersionInfo.h"
+#include "core/resource.h"
 
 using namespace item_rules;
 
@@ -515,6 +519,37 @@ void CData::CountAttempt(bool firstAttempt)
 std::wstring CData::GetErrorText() const
 {
     return ::GetErrorText(static_cast<HRESULT>(m_lastError.load()));
+}
+
+std::wstring CData::GetTagValue(wchar_t letter) const
+{
+    switch (letter) {
+    case L'%':
+        return L"%";
+    case L'c':
+        return m_connectionInUse;
+    case L'i':
+        return m_newAddress;
+    case L's':
+        return LoadResourceString(m_online ? IDS_STATUS_ONLINE : IDS_STATUS_OFFLINE);
+    case L't':
+        return FormatSystemTime(Now(), L"%#c");
+    case L'u': {
+        const CIdentity* identity = CProfile::FindCurrentIdentity(*this);
+        if (identity && !identity->GetUserName().empty())
+            return identity->GetUserName();
+        return LoadResourceString(IDS_APP_TITLE);
+    }
+    case L'v': {
+        CVersionInfo info;
+        FileVersion version{};
+        if (!info.Load(L"") || !info.GetFixedVersion(version))
+            return {};
+        return FormatText(L"%d.%02d.%d.%d", version[0], version[1], version[2], version[3]);
+    }
+    default:
+        return FormatText(L"#TAGERROR:%c#", letter);
+    }
 }
 
 std::wstring CData::GetNewAddressText() const

@@ -62,6 +62,11 @@ public:
     virtual std::wstring GetTypeName() const = 0;
     // The name in lists and log lines (a host's full name).
     virtual std::wstring GetDisplayName() const = 0;
+    // The value of a template tag letter (A-Z already lowered) for this
+    // item: "%", the connection in use (c), the address being published (i),
+    // the online state word (s), the local time (t), the current identity's
+    // user name (u), the program's version (v); "#TAGERROR:x#" for others.
+    virtual std::wstring GetTagValue(wchar_t letter) const;
     // Asks a running or queued update to stop. Kinds that wait on the
     // network override it to wake their worker too.
     virtual void Cancel();

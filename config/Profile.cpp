@@ -97,6 +97,18 @@ bool CProfile::SaveIdentities() const
     return swap.Commit();
 }
 
+const CIdentity* CProfile::FindCurrentIdentity(const CItem& item)
+{
+    const CIdentity* own = nullptr;
+    for (const CItem* node = &item; node; node = node->GetParent()) {
+        if (!own)
+            own = dynamic_cast<const CIdentity*>(node);
+        if (const auto* profile = dynamic_cast<const CProfile*>(node))
+            return profile->GetCurrent() ? profile->GetCurrent() : own;
+    }
+    return own;
+}
+
 CIdentity* CProfile::GetCurrentIdentity()
 {
     if (m_current)

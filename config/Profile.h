@@ -43,6 +43,9 @@ public:
     CIdentity* GetCurrentIdentity();
     // The current identity, or null; does not create one.
     CIdentity* GetCurrent() const { return m_current; }
+    // The current identity of the profile an item belongs to; the item's own
+    // identity when its profile has no current one; null outside a profile.
+    static const CIdentity* FindCurrentIdentity(const CItem& item);
     void SetCurrent(CIdentity* identity) { m_current = identity; }
     CIdentity* FindIdentity(std::wstring_view name) const;
     size_t GetIdentityCount() const { return GetChildCount(); }

@@ -137,6 +137,18 @@
 // The router-page gateway.
 #define IDS_HTTP_GATEWAY        490
 #define IDS_CUSTOM_DETECTION_SCRIPT 497
+// The mail client's own texts (27800-27849) and its "Invalid server name.".
+#define IDS_SMTP_INVALID_SERVER 296
+#define IDS_SMTP_NO_AUTH_METHOD 27800
+#define IDS_SMTP_CLEAR_TEXT_LOGIN 27801
+#define IDS_SMTP_TLS_FAILED     27802
+#define IDS_SMTP_BAD_ADDRESS    27803
+// The error report by e-mail.
+#define IDS_REPORT_CONNECTION   192
+#define IDS_REPORT_SUBJECT      267
+#define IDS_REPORT_GENERATED    268
+#define IDS_REPORT_ITEM         281
+#define IDS_LOG_REPORT_SENT     461
 // Texts added by this program (28000 and up), apart from the numbered set.
 #define IDS_LOG_NOT_CONFIGURED  28000
 #define IDS_IMPORT_BAD_NAME     28001

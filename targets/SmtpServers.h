@@ -1,8 +1,15 @@
 #pragma once
-// The server list of type 5: SMTP servers; their children are the SMTP accounts with their e-mails.
-// Children it cannot create yet are kept as they are stored (see CItem).
+// The server list of type 5: SMTP servers; its children are the SMTP
+// accounts (CSmtpAccount) with their e-mail items. One account is the
+// default, through which error reports go out: the value "Default" of the
+// list's key names it; without it (or when it names no account) the first
+// account is the default.
+
+#include <string>
 
 #include "config/Servers.h"
+
+class CSmtpAccount;
 
 class CSmtpServers : public CServers {
 public:
@@ -13,4 +20,15 @@ public:
     int GetServerType() const override { return kType; }
     const wchar_t* GetKeyName() const override { return L"SMTP Servers"; }
     const wchar_t* GetFileSuffix() const override { return L"SMTP"; }
+    std::unique_ptr<CItem> CreateChild(const std::wstring& name) override;
+
+    void LoadFromRegistry() override;
+    bool SaveToRegistry() const override;
+
+    // The default account; null when the list has none.
+    CSmtpAccount* GetDefaultAccount() const;
+    void SetDefaultAccount(const CSmtpAccount* account);
+
+private:
+    std::wstring m_defaultName;
 };

@@ -164,6 +164,9 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kMsgUpdateResult:
         m_engine.OnUpdateResult(wParam, lParam);
         return TRUE;
+    case kMsgReportSent:
+        m_engine.OnReportSent(lParam);
+        return TRUE;
     case kMsgConnectionsChanged:
     case kMsgConnected:
     case kMsgDisconnected:
