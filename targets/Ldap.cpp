@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 
+#include "net/ServerCertificate.h"
 #include "targets/LdapEntry.h"
 #include "targets/TargetRules.h"
 #include "util/PoolThread.h"
@@ -48,31 +49,6 @@ std::map<LDAP*, CLDAP::Session*>& Checks()
     return checks;
 }
 
-// The system's verdict on a server certificate for the host name: 0 or the
-// error (CERT_E_UNTRUSTEDROOT, CERT_E_CN_NO_MATCH, CERT_E_EXPIRED...).
-DWORD CheckCertificate(PCCERT_CONTEXT certificate, const std::wstring& host)
-{
-    CERT_CHAIN_PARA chainPara{};
-    chainPara.cbSize = sizeof chainPara;
-    PCCERT_CHAIN_CONTEXT chain = nullptr;
-    if (!CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainPara, 0, nullptr,
-                                 &chain))
-        return GetLastError();
-    SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
-    ssl.cbSize = sizeof ssl;
-    ssl.dwAuthType = AUTHTYPE_SERVER;
-    ssl.pwszServerName = const_cast<wchar_t*>(host.c_str());
-    CERT_CHAIN_POLICY_PARA policy{};
-    policy.cbSize = sizeof policy;
-    policy.pvExtraPolicyPara = &ssl;
-    CERT_CHAIN_POLICY_STATUS status{};
-    status.cbSize = sizeof status;
-    const BOOL checked = CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status);
-    const DWORD error = checked ? status.dwError : GetLastError();
-    CertFreeCertificateChain(chain);
-    return error;
-}
-
 BOOLEAN LDAPAPI VerifyServerCertificate(PLDAP connection, PCCERT_CONTEXT certificate)
 {
     // The library hands the callback a reference of its own.
@@ -80,7 +56,7 @@ BOOLEAN LDAPAPI VerifyServerCertificate(PLDAP connection, PCCERT_CONTEXT certifi
     DWORD error = static_cast<DWORD>(CERT_E_UNTRUSTEDROOT);
     auto found = Checks().find(connection);
     if (certificate && found != Checks().end()) {
-        error = CheckCertificate(certificate, found->second->host);
+        error = CheckServerCertificate(certificate, found->second->host);
         found->second->certificateError = error;
     }
     if (certificate)

@@ -13,29 +13,10 @@ cmd=${1:?start or stop}
 dir=$(realpath -m "${2:?folder}")
 user=qxftptest
 
-free_port() {
-  local p
-  for _ in $(seq 50); do
-    p=$((20000 + RANDOM % 30000))
-    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-  echo "no free port" >&2; exit 1
-}
-
-running() {
-  local state
-  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
-}
+. "$(dirname "${BASH_SOURCE[0]}")/peers-lib.sh"
 
 if [ "$cmd" = stop ]; then
-  if [ -f "$dir/vsftpd.started" ]; then
-    pid=$(cat "$dir/vsftpd.started")
-    if kill -TERM "$pid" 2>/dev/null; then
-      for _ in $(seq 100); do running "$pid" || break; sleep 0.02; done
-    fi
-    rm -f "$dir/vsftpd.started"
-  fi
+  stop_started "$dir/vsftpd.started"
   rm -f "$dir/peers.env"
   exit 0
 fi
