@@ -51,14 +51,21 @@ std::map<LDAP*, CLDAP::Session*>& Checks()
 
 BOOLEAN LDAPAPI VerifyServerCertificate(PLDAP connection, PCCERT_CONTEXT certificate)
 {
-    // The library hands the callback a reference of its own.
-    std::lock_guard lock(g_checksLock);
-    DWORD error = static_cast<DWORD>(CERT_E_UNTRUSTEDROOT);
-    auto found = Checks().find(connection);
-    if (certificate && found != Checks().end()) {
-        error = CheckServerCertificate(certificate, found->second->host);
-        found->second->certificateError = error;
+    // The session lives while its call runs (the call holds a share), and
+    // the library calls this only during a call.
+    CLDAP::Session* session = nullptr;
+    {
+        std::lock_guard lock(g_checksLock);
+        auto found = Checks().find(connection);
+        if (found != Checks().end())
+            session = found->second;
     }
+    DWORD error = static_cast<DWORD>(CERT_E_UNTRUSTEDROOT);
+    if (certificate && session) {
+        error = CheckServerCertificate(certificate, session->host);
+        session->certificateError = error;
+    }
+    // The library hands the callback a reference of its own.
     if (certificate)
         CertFreeCertificateContext(certificate);
     return error == 0;
