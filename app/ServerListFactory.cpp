@@ -14,9 +14,9 @@ std::unique_ptr<CServers> CreateServerList(int type, CItem* parent, IDdnsEnviron
     case CDdnsServices::kType:
         return std::make_unique<CDdnsServices>(parent, ddnsEnvironment);
     case CFtpServers::kType:
-        return std::make_unique<CFtpServers>(parent);
+        return std::make_unique<CFtpServers>(parent, ddnsEnvironment);
     case CLdapServers::kType:
-        return std::make_unique<CLdapServers>(parent);
+        return std::make_unique<CLdapServers>(parent, ddnsEnvironment);
     case CSmtpServers::kType:
         return std::make_unique<CSmtpServers>(parent);
     default:

@@ -156,6 +156,10 @@
 #define IDS_DNS_OTHER_ERROR     28040
 #define IDS_DNS_KEY_EXCHANGE_MISMATCH 28041
 #define IDS_ENDING_SESSION      28060   // the reason the end of the session waits for the program
+// Errors of the LDAP entries and FTP files (27850 to 27899).
+#define IDS_LDAP_NO_TLS         27850
+#define IDS_LDAP_CERTIFICATE_UNCHECKED 27851
+#define IDS_FTP_NO_TLS          27852
 
 // Texts of the configuration windows that the engine shows itself.
 #define IDS_NO_IDENTITY         228   // "This feature is disabled because there is no available identity."

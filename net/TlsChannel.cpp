@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/ServerCertificate.h"
+
 namespace {
 
 constexpr DWORD kContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC_REQ_CONFIDENTIALITY |
@@ -124,31 +126,7 @@ bool CTlsChannel::CheckCertificate(std::wstring_view serverName)
     SECURITY_STATUS status = QueryContextAttributesW(&m_context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate);
     if (status != SEC_E_OK || !certificate)
         return Fail(status != SEC_E_OK ? static_cast<DWORD>(status) : static_cast<DWORD>(SEC_E_CERT_UNKNOWN));
-    CERT_CHAIN_PARA chainPara{};
-    chainPara.cbSize = sizeof chainPara;
-    PCCERT_CHAIN_CONTEXT chain = nullptr;
-    const BOOL built =
-        CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainPara, 0, nullptr, &chain);
-    DWORD error = 0;
-    if (!built) {
-        error = GetLastError();
-    } else {
-        std::wstring name(serverName);
-        SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
-        ssl.cbSize = sizeof ssl;
-        ssl.dwAuthType = AUTHTYPE_SERVER;
-        ssl.pwszServerName = name.data();
-        CERT_CHAIN_POLICY_PARA policy{};
-        policy.cbSize = sizeof policy;
-        policy.pvExtraPolicyPara = &ssl;
-        CERT_CHAIN_POLICY_STATUS result{};
-        result.cbSize = sizeof result;
-        if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &result))
-            error = GetLastError();
-        else
-            error = result.dwError;
-        CertFreeCertificateChain(chain);
-    }
+    const DWORD error = CheckServerCertificate(certificate, serverName);
     CertFreeCertificateContext(certificate);
     if (error != 0)
         return Fail(error);
