@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "detection/ComSink.h"
 #include "detection/IQxUPnPDeviceFinderCallback.h"
 #include "detection/IQxUPnPServiceCallback.h"
 
@@ -16,29 +17,7 @@ namespace {
 // COM objects standing in for the system's control point (not registered
 // under Wine): reference counted, answering their own interface only.
 template <typename Interface, const IID& kIid>
-class Fake : public Interface {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kIid)) {
-            *object = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    virtual ~Fake() = default;
-    ULONG references = 1;
-};
+using Fake = CComSink<Interface, kIid>;
 
 // The same for the dual interfaces: their IDispatch part is not used.
 template <typename Interface, const IID& kIid>
