@@ -31,6 +31,8 @@ write_base_registry; add_hosts
 # The watched connection is the phonebook entry "Home", dialled at launch
 # and redialled when it drops; the host "home" is bound to it by name.
 sed -i 's/"Connectoid"="qxv0"/"Connectoid"="Home"/' "$reg"
+# The redial countdown shows for two seconds.
+set_option RedialCountdown 2
 cat >> "$reg" <<REG
 
 [-$key\\Connections]
