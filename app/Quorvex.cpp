@@ -306,6 +306,8 @@ bool CQuorvex::Start(HWND mainWindow, const std::wstring& fileArgument)
         if (!m_enabled)
             Resume();
         m_connections->DetectAll();
+        // Dial-up entries set to connect at launch dial now.
+        m_connections->StartupAll();
     } else if (m_enabled) {
         // Asleep (see below), after the assistant ran the engine again.
         Suspend();

@@ -48,6 +48,9 @@ public:
     virtual void ResetRetries() {}
     // Every watched connection performs its first detection.
     virtual void DetectAll() {}
+    // Once at program start: the connections' own start-up actions
+    // (dial-up entries that connect at launch).
+    virtual void StartupAll() {}
 
     // The main window, which receives the connection messages.
     virtual void SetWindow(HWND /*window*/) {}

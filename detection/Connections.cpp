@@ -11,6 +11,8 @@
 #include "config/Registry.h"
 #include "config/Section.h"
 #include "detection/AdapterConnectoid.h"
+#include "detection/DialupConnectoid.h"
+#include "detection/RRasConnectoid.h"
 #include "detection/ConnectionEngine.h"
 #include "detection/Connectoid.h"
 #include "detection/ConnectoidFactory.h"
@@ -30,11 +32,6 @@ constexpr unsigned kThreadFailedId = IDS_DETECTION_THREAD_FAILED;
 constexpr unsigned kWaitDisconnectionsId = IDS_WAIT_DISCONNECTIONS;
 constexpr unsigned kWaitUpdatesId = IDS_WAIT_UPDATES;
 
-DWORD NotSupported(HANDLE)
-{
-    return ERROR_NOT_SUPPORTED;
-}
-
 void Nothing() {}
 
 // "Connections\3": the key or section of the list's entry number n.
@@ -53,20 +50,25 @@ struct CConnections::Source {
     void (*unregister)();
     void (*rearm)();                        // after each signal
     bool pollable;
+    std::wstring (*failureText)(DWORD error);   // nullptr: the generic warning
 };
 
 namespace {
 
-// Dial-up and demand-dial notifications come with their kinds; until then
-// they answer "not supported".
 const CConnections::Source* Sources();
 
 }  // namespace
 
 CConnections::CConnections(CConnectionEngine& engine) : m_engine(engine)
 {
+    SetEnumerator(CConnectoid::kDialup, [](std::vector<std::unique_ptr<CConnectoid>>& found) {
+        CDialupConnectoid::EnumerateEntries(found);
+    });
     SetEnumerator(CConnectoid::kAdapter, [](std::vector<std::unique_ptr<CConnectoid>>& found) {
         CAdapterConnectoid::EnumerateAdapters(found);
+    });
+    SetEnumerator(CConnectoid::kDemandDial, [](std::vector<std::unique_ptr<CConnectoid>>& found) {
+        CRRasConnectoid::EnumerateInterfaces(found);
     });
 }
 
@@ -385,10 +387,11 @@ void RearmAdapterSource()
 const CConnections::Source* Sources()
 {
     static const CConnections::Source sources[] = {
-        {1, L"RasConnectionNotification", NotSupported, Nothing, Nothing, true},
-        {2, L"NotifyAddrChange", RegisterAdapterSource, UnregisterAdapterSource, RearmAdapterSource, true},
-        {3, L"MprAdminRegisterConnectionNotification", NotSupported, Nothing, Nothing, false},
-        {0, nullptr, nullptr, nullptr, nullptr, false},
+        {1, L"RasConnectionNotification", CDialupConnectoid::RegisterNotification, Nothing, Nothing, true, nullptr},
+        {2, L"NotifyAddrChange", RegisterAdapterSource, UnregisterAdapterSource, RearmAdapterSource, true, nullptr},
+        {3, L"MprAdminRegisterConnectionNotification", CRRasConnectoid::RegisterNotification,
+         CRRasConnectoid::UnregisterNotification, Nothing, false, CRRasConnectoid::RegistrationFailureText},
+        {0, nullptr, nullptr, nullptr, nullptr, false, nullptr},
     };
     return sources;
 }
@@ -419,6 +422,8 @@ void CConnections::StartWatching()
         } else if (error == ERROR_NOT_SUPPORTED) {
             if (source->pollable)
                 m_polledFamilies.push_back(source->family);
+        } else if (source->failureText) {
+            m_engine.WriteLog(CConnectionEngine::LogLevel::Warning, source->failureText(error));
         } else {
             m_engine.WriteLog(CConnectionEngine::LogLevel::Warning,
                               FormatText(L"%s failed, error=%s", source->name, GetErrorText(error).c_str()));

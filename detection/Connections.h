@@ -81,7 +81,7 @@ public:
     void OnDeviceArrival(const GUID& interfaceClass) override;
     void OnDeviceRemoval(const GUID& interfaceClass) override;
     void CheckFamily(int family);
-    void StartupAll();
+    void StartupAll() override;
     void SuspendAll(bool suspend);
     void RefreshNames();
 

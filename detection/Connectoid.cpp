@@ -205,6 +205,14 @@ void CConnectoid::HandleDisconnected()
     WaitForPendingUpdates();
     m_lastReason = 1;
     m_disconnecting = true;
+    // The line may be back already (its connected event waits behind this
+    // one): its hosts still have to hear that it went offline, over the
+    // line that is up again.
+    if (!m_connected && engine->GetOptions().updateDisconnection) {
+        std::wstring address;
+        if (GetAddress(address))
+            m_connected = true;
+    }
     if (m_connected && engine->GetOptions().updateDisconnection && !StartOfflineUpdates())
         return;
     OnDisconnected(1);

@@ -149,6 +149,8 @@ protected:
     void SetName(std::wstring name) { m_name = std::move(name); }
     void SetDescription(std::wstring description) { m_description = std::move(description); }
     void SetPresent(bool present) { m_present = present; }
+    // Kinds that dial set the flag while the dial runs.
+    void SetConnected(bool connected) { m_connected = connected; }
     // Posts one of the connection messages to the collection's window.
     void Post(UINT message);
     bool StartPass(bool online);

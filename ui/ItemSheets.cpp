@@ -1,6 +1,7 @@
 #include "ui/ItemSheets.h"
 
 #include "ui/ConnectionSheets.h"
+#include "ui/CountdownDlg.h"
 #include "ui/DdnsSheets.h"
 #include "ui/DnsSheets.h"
 #include "ui/MailSheets.h"
@@ -66,4 +67,13 @@ int CItemSheets::RunGatewayWizard(CGateway& gateway, HWND parent)
             return *result;
     }
     return -1;
+}
+
+bool CItemSheets::RunCountdown(Countdown kind, const std::wstring& name, int seconds, const std::function<bool()>& stop)
+{
+    CCountdownDlg countdown(kind, name, seconds, stop);
+    const INT_PTR result = countdown.DoModal(Owner());
+    if (result == -1)
+        return !stop();
+    return result == IDOK;
 }

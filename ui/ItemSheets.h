@@ -23,6 +23,8 @@ public:
     int RunAssistant(CItem& list) override;
     bool EditProperties(CConnectoid& connection, HWND parent) override;
     int RunGatewayWizard(CGateway& gateway, HWND parent) override;
+    bool RunCountdown(Countdown kind, const std::wstring& name, int seconds,
+                      const std::function<bool()>& stop) override;
 
 private:
     std::vector<std::unique_ptr<CSheetProvider>> m_providers;

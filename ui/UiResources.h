@@ -16,6 +16,7 @@
 #include "ui/rc/DdnsSheetsIds.h"
 #include "ui/rc/DnsSheetsIds.h"
 #include "ui/rc/ConnectionSheetsIds.h"
+#include "ui/rc/DialupIds.h"
 #include "ui/rc/GatewayWizardIds.h"
 #include "ui/rc/SnmpGatewayIds.h"
 #include "ui/rc/UPnPGatewayIds.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -167,6 +168,35 @@ TEST_F(ConnectionsTest, WhenOneOfTwoGoesDownTheOtherPassesAgainAndTheLastStepsWa
     second->HandleDisconnected();
     expected = {L"release B", L"removed B", L"last", L"after"};
     EXPECT_EQ(engine.calls, expected);
+}
+
+TEST_F(ConnectionsTest, LineBackBeforeItsDropIsHandledIsPublishedOfflineFirst)
+{
+    engine.options.updateDisconnection = 1;
+    for (bool lineBack : {false, true}) {
+        SCOPED_TRACE(lineBack ? "line back" : "line down");
+        TestConnectoid* line = AddTest(lineBack ? L"B" : L"A");
+        line->SetAddress(L"81.2.3.4");
+        line->HandleConnected();
+        engine.calls.clear();
+        std::vector<bool> passesOnline;
+        engine.startResult = [&](CConnectoid& connection) {
+            passesOnline.push_back(connection.IsOnline());
+            return 1;
+        };
+        // The drop was posted; the line is up again when it is handled.
+        line->systemAddress = lineBack ? L"81.2.3.9" : L"";
+        line->HandleDisconnected();
+        engine.startResult = nullptr;
+        if (lineBack) {
+            EXPECT_EQ(passesOnline, std::vector<bool>{false}) << "one offline pass";
+            EXPECT_TRUE(line->IsDisconnecting()) << "the disconnection waits for it";
+            EXPECT_TRUE(std::find(engine.calls.begin(), engine.calls.end(), L"release B") == engine.calls.end());
+        } else {
+            EXPECT_TRUE(passesOnline.empty()) << "a line that is down cannot be told";
+            EXPECT_FALSE(line->IsConnected());
+        }
+    }
 }
 
 TEST_F(ConnectionsTest, SavedListSurvivesAnInterruptedSaveAndStopsAtTheFirstGap)
