@@ -129,6 +129,7 @@ CQuorvex::CQuorvex()
     QueryPerformanceCounter(&counter);
     m_startCounter = counter.QuadPart;
     m_sessionEvents = std::make_unique<CSessionEvents>(*this);
+    m_upgrade = std::make_unique<CUpgradeController>(*this);
 }
 
 CQuorvex::~CQuorvex()
@@ -897,6 +898,7 @@ void CQuorvex::OnEngineTimer(CQxTimer* timer)
         return;
     if (timer == m_upgradeTimer) {
         QxLog().Write(Severity::Debug, L"Upgrade check due");
+        m_upgrade->StartCheck(true);
     }
 }
 
@@ -906,7 +908,10 @@ CQuorvex::CDispatchScope::~CDispatchScope()
         m_engine.Exit();
 }
 
-bool CQuorvex::IsBusyForSleep() const { return m_connections->GetPendingCount() > 0; }
+bool CQuorvex::IsBusyForSleep() const
+{
+    return m_connections->GetPendingCount() > 0 || IsUpgradeCheckRunning();
+}
 
 void CQuorvex::Exit()
 {

@@ -24,6 +24,7 @@
 #include "app/TrayAppearance.h"
 #include "app/TrayIconView.h"
 #include "app/UpdateCycle.h"
+#include "app/UpgradeController.h"
 #include "app/WaitRunner.h"
 #include "config/ItemServices.h"
 #include "config/ItemWindows.h"
@@ -62,6 +63,8 @@ public:
     CConnectionSet& GetConnections() { return *m_connections; }
     // The update cycle: connection events, passes, retries, commands.
     CUpdateCycle& GetCycle() { return *m_cycle; }
+    CUpgradeController& GetUpgrade() { return *m_upgrade; }
+    bool IsUpgradeCheckRunning() const { return m_upgrade && m_upgrade->IsRunning(); }
     CSessionEvents& GetSessionEvents() { return *m_sessionEvents; }
     // The window that receives the engine's messages and timers; Start
     // records it.
@@ -290,6 +293,8 @@ private:
     std::unique_ptr<CItemWindows> m_itemWindows;
     std::unique_ptr<CConnectionSet> m_connections;
     std::unique_ptr<CUpdateCycle> m_cycle;
+    // Goes before what its worker and its windows use.
+    std::unique_ptr<CUpgradeController> m_upgrade;
     CQxTimerList m_timers;
     CQxTimer* m_upgradeTimer = nullptr;
     CQxTimer* m_inRowTimer = nullptr;

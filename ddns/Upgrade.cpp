@@ -144,6 +144,24 @@ bool CUpgrade::Fail(int level, DWORD error, std::wstring reason)
     return false;
 }
 
+void CUpgrade::Cancel()
+{
+    m_stopped = true;
+    CQxHttpWebRequest::Cancel();
+}
+
+bool CUpgrade::OpenSession(int level)
+{
+    if (!Open(m_settings.userAgent, m_settings.timeoutMs, m_settings.useSystemProxy))
+        return Fail(level, CQxWebRequest::GetLastError(), L"No Internet session");
+    // Opening forgets a cancel that came before it.
+    if (m_stopped) {
+        Close();
+        return Fail(level, ERROR_CANCELLED, L"Cancelled");
+    }
+    return true;
+}
+
 bool CUpgrade::Fetch(const std::wstring& url, size_t limit, std::vector<uint8_t>& body, int level)
 {
     if (!CVersionFile::IsSecureUrl(url))
@@ -165,8 +183,8 @@ bool CUpgrade::Check(const CInstalledVersions& installed)
     m_level = 0;
     m_error = 0;
     m_reason.clear();
-    if (!Open(m_settings.userAgent, m_settings.timeoutMs, m_settings.useSystemProxy))
-        return Fail(2, CQxWebRequest::GetLastError(), L"No Internet session");
+    if (!OpenSession(2))
+        return false;
     const std::wstring& url = m_settings.acceptBeta ? m_settings.betaUrl : m_settings.releaseUrl;
     if (!CVersionFile::IsSecureUrl(url))
         return Fail(kLevelInsecureAddress, ERROR_ACCESS_DENIED, L"Not an HTTPS address: " + url);
@@ -262,8 +280,8 @@ bool CUpgrade::Download(IUpgradeProgress* progress)
     DeleteFolder();
     if (!CreateFolder())
         return false;
-    if (!Open(m_settings.userAgent, m_settings.timeoutMs, m_settings.useSystemProxy))
-        return Fail(13, CQxWebRequest::GetLastError(), L"No Internet session");
+    if (!OpenSession(13))
+        return false;
     size_t count = 0;
     for (const CUpgradeInfo& package : m_offers)
         count += package.selected ? 1 : 0;

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     ~CUpgrade() override;
 
     void Configure(Settings settings) { m_settings = std::move(settings); }
+
+    // Ends the running check or download, also one whose worker has not
+    // reached its request yet. Rearm before the next one.
+    void Cancel() override;
+    void Rearm() { m_stopped = false; }
     const Settings& GetSettings() const { return m_settings; }
 
     // Check worker: fetches and reads the version file. True when it
@@ -101,6 +107,7 @@ public:
 
 private:
     bool Fail(int level, DWORD error, std::wstring reason);
+    bool OpenSession(int level);
     bool CreateFolder();
     bool Fetch(const std::wstring& url, size_t limit, std::vector<uint8_t>& body, int level);
     bool DownloadOne(const CUpgradeInfo& package, size_t number, IUpgradeProgress* progress);
@@ -118,6 +125,7 @@ private:
         std::vector<uint8_t> signature;
     };
     std::vector<Kept> m_kept;
+    std::atomic<bool> m_stopped{false};
     int m_level = 0;
     DWORD m_error = 0;
     std::wstring m_reason;
