@@ -124,6 +124,26 @@ void CUpgradeController::ProceedWithUpgrade()
     Join();
     m_busy = true;
     m_showMessages = !(m_automatic && m_autoUpgrade);
+    if (m_showMessages) {
+        bool autoUpgrade = m_autoUpgrade;
+        bool checkUpgrade = m_engine.GetOptions().checkUpgrade != 0;
+        if (!m_windows->ChoosePackages(m_engine.GetMainWindow(), m_upgrade.GetOffers(), autoUpgrade, checkUpgrade)) {
+            Reset(false);
+            return;
+        }
+        m_autoUpgrade = autoUpgrade;
+        m_engine.GetOptions().autoUpgrade = autoUpgrade ? 1 : 0;
+        m_engine.GetOptions().checkUpgrade = checkUpgrade ? 1 : 0;
+        m_engine.SaveOptions();
+        m_engine.ApplyOptions();
+    }
+    bool chosen = false;
+    for (const CUpgradeInfo& offer : m_upgrade.GetOffers())
+        chosen = chosen || offer.selected;
+    if (!chosen) {
+        Reset(false);
+        return;
+    }
     m_upgrade.Rearm();
     const HWND window = m_engine.GetMainWindow();
     try {

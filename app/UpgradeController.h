@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/UpgradeWindows.h"
 #include "ddns/Upgrade.h"
 
 class CQuorvex;
@@ -35,6 +36,8 @@ public:
     bool IsRunning() const { return m_busy; }
     bool IsUpgradeAvailable() const { return m_available; }
 
+    void SetWindows(std::unique_ptr<CUpgradeWindows> windows) { m_windows = std::move(windows); }
+
     // Tests point the check at their own server and key.
     void SetSettingsForTests(const CUpgrade::Settings& settings);
 
@@ -47,6 +50,7 @@ private:
     CUpgrade m_upgrade;
     std::thread m_worker;
     std::unique_ptr<CUpgrade::Settings> m_testSettings;
+    std::unique_ptr<CUpgradeWindows> m_windows = std::make_unique<CUpgradeWindows>();
     bool m_automatic = false;
     bool m_busy = false;
     bool m_available = false;

@@ -339,6 +339,9 @@ void CQuorvexDlg::ShowTrayMenu()
         state.administrator = IsUserAdmin();
         state.globalConfiguration = CRegistry::GetRoot() == HKEY_LOCAL_MACHINE;
         state.upgradeCheckAllowed = state.administrator || IsWindowsVistaOrGreater();
+        state.upgradeCheckReady = true;
+        state.upgradeCheckRunning = m_engine.IsUpgradeCheckRunning();
+        state.upgradeAvailable = m_engine.GetUpgrade().IsUpgradeAvailable();
         state.loggingOn = QxLog().IsEnabled();
         state.statusShown = m_engine.GetStatusView().IsShown();
         if (const CConnections* connections = Connections()) {

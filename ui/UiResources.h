@@ -19,3 +19,4 @@
 #include "ui/rc/GatewayWizardIds.h"
 #include "ui/rc/SnmpGatewayIds.h"
 #include "ui/rc/UPnPGatewayIds.h"
+#include "ui/rc/UpgradeIds.h"

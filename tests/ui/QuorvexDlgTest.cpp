@@ -82,6 +82,7 @@ protected:
         options.autoDetectConnection = 0;
         options.showBalloons = 1;
         options.updateAgainFailure = 0;
+        options.checkUpgrade = 0;  // no upgrade check goes out when a connection comes up
 
         localization = MakeLocalization();
         localization->SelectLanguage(0);
@@ -282,8 +283,8 @@ TEST_F(QuorvexDlgTest, MenuWithoutConnectionsOffersNoUpdateAndAGrayedConnect)
     EXPECT_TRUE(ui_driver::FindEntry(menu, ID_CONNECT)->grayed);
     EXPECT_FALSE(ui_driver::FindEntry(menu, ID_SETUP)->grayed);
     EXPECT_FALSE(ui_driver::FindEntry(menu, ID_ACCOUNT_ASSISTANT)->grayed);
-    // Its window comes later: shown, but grayed.
-    EXPECT_TRUE(ui_driver::FindEntry(menu, ID_CHECK_UPGRADE)->grayed);
+    // No check runs: one may be started.
+    EXPECT_FALSE(ui_driver::FindEntry(menu, ID_CHECK_UPGRADE)->grayed);
     // No log without logging.
     for (UINT command : {ID_VIEW_LOG, ID_RESET_LOG, ID_EXPORT_LOG, ID_ADD_LOG_COMMENT})
         EXPECT_TRUE(ui_driver::FindEntry(menu, command)->grayed) << command;
@@ -575,7 +576,7 @@ TEST_F(QuorvexDlgTest, SleepIsRefusedWhileAnUpgradeCheckRunsUntilItIsCancelled)
     engine.GetUpgrade().StartCheck(true);
     EXPECT_TRUE(engine.IsUpgradeCheckRunning());
     EXPECT_EQ(SendMessageW(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), BROADCAST_QUERY_DENY);
-    engine.GetUpgrade().StartCheck(true);  // one check at a time
+    EXPECT_TRUE(ui_driver::FindEntry(ReadTrayMenu(), ID_CHECK_UPGRADE)->grayed);  // one check at a time
 
     Command(ID_CANCEL_UPDATES);
     ASSERT_TRUE(services.PumpUntil([&] { return !engine.IsUpgradeCheckRunning(); }));
