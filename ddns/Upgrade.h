@@ -35,8 +35,8 @@ class CUpgrade : public CQxHttpWebRequest {
 public:
     // Where the maker publishes the version files, unless the settings
     // "UpgradeUrl" and "BetaUpgradeUrl" name others.
-    static constexpr const wchar_t* kReleaseUrl = L"https://update.quorvex.net/version.inf";
-    static constexpr const wchar_t* kBetaUrl = L"https://update.quorvex.net/version-beta.inf";
+    static constexpr const wchar_t* kReleaseUrl = L"https://www.brenmoor.example/quorvex/version.inf";
+    static constexpr const wchar_t* kBetaUrl = L"https://www.brenmoor.example/quorvex/version-beta.inf";
     static constexpr const wchar_t* kUpgrader = L"upgrade.exe";
     // The subfolder of the downloaded cabinets (the unpacked files lie
     // beside it).
