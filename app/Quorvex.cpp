@@ -132,6 +132,7 @@ CQuorvex::CQuorvex()
     QueryPerformanceCounter(&counter);
     m_startCounter = counter.QuadPart;
     m_sessionEvents = std::make_unique<CSessionEvents>(*this);
+    m_upgrade = std::make_unique<CUpgradeController>(*this);
 }
 
 CQuorvex::~CQuorvex()
@@ -932,6 +933,7 @@ void CQuorvex::OnEngineTimer(CQxTimer* timer)
         return;
     if (timer == m_upgradeTimer) {
         QxLog().Write(Severity::Debug, L"Upgrade check due");
+        m_upgrade->StartCheck(true);
     }
 }
 
@@ -943,7 +945,7 @@ CQuorvex::CDispatchScope::~CDispatchScope()
 
 bool CQuorvex::IsBusyForSleep() const
 {
-    return m_connections->GetPendingCount() > 0 || CNotifier::GetRunningCount() > 0;
+    return m_connections->GetPendingCount() > 0 || CNotifier::GetRunningCount() > 0 || IsUpgradeCheckRunning();
 }
 
 void CQuorvex::Exit()

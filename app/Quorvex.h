@@ -24,6 +24,7 @@
 #include "app/TrayAppearance.h"
 #include "app/TrayIconView.h"
 #include "app/UpdateCycle.h"
+#include "app/UpgradeController.h"
 #include "app/WaitRunner.h"
 #include "config/ItemServices.h"
 #include "config/ItemWindows.h"
@@ -63,6 +64,8 @@ public:
     CConnectionSet& GetConnections() { return *m_connections; }
     // The update cycle: connection events, passes, retries, commands.
     CUpdateCycle& GetCycle() { return *m_cycle; }
+    CUpgradeController& GetUpgrade() { return *m_upgrade; }
+    bool IsUpgradeCheckRunning() const { return m_upgrade && m_upgrade->IsRunning(); }
     CSessionEvents& GetSessionEvents() { return *m_sessionEvents; }
     // The window that receives the engine's messages and timers; Start
     // records it.
@@ -203,7 +206,7 @@ public:
     // a dispatch scope it only asks for it (see CDispatchScope).
     void Exit();
     // Sleep now would break what runs: updates running or queued, error
-    // reports being sent.
+    // reports being sent, an upgrade check.
     bool IsBusyForSleep() const;
 
     // The main window's one-second tick: the engine timers, and the updates
@@ -297,6 +300,8 @@ private:
     std::unique_ptr<CItemWindows> m_itemWindows;
     std::unique_ptr<CConnectionSet> m_connections;
     std::unique_ptr<CUpdateCycle> m_cycle;
+    // Goes before what its worker and its windows use.
+    std::unique_ptr<CUpgradeController> m_upgrade;
     CQxTimerList m_timers;
     CQxTimer* m_upgradeTimer = nullptr;
     CQxTimer* m_inRowTimer = nullptr;

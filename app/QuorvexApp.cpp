@@ -20,6 +20,7 @@
 #include "ui/ItemSheets.h"
 #include "ui/Localization.h"
 #include "ui/QxSetupWindows.h"
+#include "ui/UiUpgradeWindows.h"
 #include "ui/QuorvexDlg.h"
 #include "ui/StatusDlg.h"
 #include "ui/TrayIcon.h"
@@ -114,6 +115,7 @@ bool CQuorvexApp::InitInstance()
     m_engine.SetSetupWindows(std::make_unique<CQxSetupWindows>(m_engine));
     m_engine.SetTrayIcon(std::make_unique<CTrayIcon>());
     m_engine.SetWaitRunner(std::make_unique<CWaitDialog>());
+    m_engine.GetUpgrade().SetWindows(std::make_unique<CUiUpgradeWindows>());
     if (!m_engine.Initialize()) {
         MessageBoxFmt(nullptr, MB_OK | MB_ICONERROR, IDS_OUT_OF_MEMORY);
         return false;

@@ -137,6 +137,7 @@ void CUpdateCycle::OnFirstConnection(CConnectoid& connection)
         if (options.checkUpgrade && !m_engine.IsStealthActive() && !options.closeAfterUpdate) {
             timers.StartTimer(upgrade);
             QxLog().Write(Severity::Debug, L"Upgrade check due");
+            m_engine.GetUpgrade().StartCheck(true);
         }
     }
     if (CQxTimer* inRow = m_engine.GetInRowTimer())

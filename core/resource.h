@@ -169,3 +169,13 @@
 // Texts of the configuration windows that the engine shows itself.
 #define IDS_NO_IDENTITY         228   // "This feature is disabled because there is no available identity."
 #define IDS_SAVE_SETTINGS_FAILED 301  // "An error has occurred while saving the settings to the registry..."
+
+// The program upgrade check.
+#define IDS_UPGRADE_LATEST      106   // "You are using the very latest version of the program."
+#define IDS_UPGRADE_PROCEED     266   // "The update files were successfully downloaded and extracted..."
+#define IDS_UPGRADE_CHECK_FAILED 456  // "Unable to check for updates availability"
+#define IDS_UPGRADE_DOWNLOAD_FAILED 457
+#define IDS_UPGRADE_INSTALL_FAILED 458
+#define IDS_UPGRADE_LEVEL       459   // "Level: %d\nError: %s"
+#define IDS_UPGRADE_AVAILABLE   510   // the balloon of an automatic check
+#define IDS_UPGRADE_REASON      27970 // why a package was refused

@@ -173,6 +173,12 @@ INT_PTR CQuorvexDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kMsgAddressChanged:
         m_engine.GetConnections().HandleMessage(message, wParam, lParam);
         return TRUE;
+    case kMsgUpgradeChecked:
+        m_engine.GetUpgrade().OnCheckDone(wParam != FALSE);
+        return TRUE;
+    case kMsgUpgradeDownloaded:
+        m_engine.GetUpgrade().OnDownloadDone(wParam != FALSE);
+        return TRUE;
     case kMsgHangUpAndExit:
         m_engine.GetCycle().HangUpAndExit();
         return TRUE;
@@ -336,6 +342,9 @@ void CQuorvexDlg::ShowTrayMenu()
         state.administrator = IsUserAdmin();
         state.globalConfiguration = CRegistry::GetRoot() == HKEY_LOCAL_MACHINE;
         state.upgradeCheckAllowed = state.administrator || IsWindowsVistaOrGreater();
+        state.upgradeCheckReady = true;
+        state.upgradeCheckRunning = m_engine.IsUpgradeCheckRunning();
+        state.upgradeAvailable = m_engine.GetUpgrade().IsUpgradeAvailable();
         state.loggingOn = QxLog().IsEnabled();
         state.statusShown = m_engine.GetStatusView().IsShown();
         if (const CConnections* connections = Connections()) {
@@ -462,6 +471,14 @@ void CQuorvexDlg::OnCommand(UINT command)
         break;
     case ID_CANCEL_UPDATES:
         m_engine.GetCycle().CancelAll();
+        m_engine.GetUpgrade().Cancel();
+        break;
+    case ID_CHECK_UPGRADE:
+        m_engine.GetUpgrade().StartCheck(false);
+        break;
+    case ID_INSTALL_UPGRADE:
+        if (m_engine.GetUpgrade().IsUpgradeAvailable() && !m_engine.GetUpgrade().IsRunning())
+            m_engine.GetUpgrade().ProceedWithUpgrade();
         break;
     case ID_EXIT:
         m_engine.Exit();

@@ -22,3 +22,4 @@
 #include "ui/rc/UPnPGatewayIds.h"
 #include "ui/rc/CustomisationIds.h"
 #include "ui/rc/SmtpIds.h"
+#include "ui/rc/UpgradeIds.h"

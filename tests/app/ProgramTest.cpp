@@ -39,6 +39,8 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
         SetNumber(L"Options", L"Startup", 0);
         SetNumber(L"Options\\Log", L"Enabled", 1);
+        // No upgrade check goes out to the maker when the adapter is online.
+        SetNumber(L"Options", L"CheckUpgrade", 0);
         // A watched adapter: with nothing configured at all, the program
         // would open its Getting Started assistant first.
         SetNumber(L"Connections\\1", L"Type", 2);

@@ -92,6 +92,7 @@ protected:
         options.failureDelay = 2;
         options.autoPopup = 0;
         options.autoDetectConnection = 0;
+        options.checkUpgrade = 0;  // no upgrade check goes out when a connection comes up
         connections->SetRetryOptions(true, 3, 2);
 
         CIdentity* identity = profile.GetCurrentIdentity();

@@ -82,6 +82,7 @@ protected:
         options.autoDetectConnection = 0;
         options.showBalloons = 1;
         options.updateAgainFailure = 0;
+        options.checkUpgrade = 0;  // no upgrade check goes out when a connection comes up
 
         localization = MakeLocalization();
         localization->SelectLanguage(0);
@@ -282,8 +283,8 @@ TEST_F(QuorvexDlgTest, MenuWithoutConnectionsOffersNoUpdateAndAGrayedConnect)
     EXPECT_TRUE(ui_driver::FindEntry(menu, ID_CONNECT)->grayed);
     EXPECT_FALSE(ui_driver::FindEntry(menu, ID_SETUP)->grayed);
     EXPECT_FALSE(ui_driver::FindEntry(menu, ID_ACCOUNT_ASSISTANT)->grayed);
-    // Its window comes later: shown, but grayed.
-    EXPECT_TRUE(ui_driver::FindEntry(menu, ID_CHECK_UPGRADE)->grayed);
+    // No check runs: one may be started.
+    EXPECT_FALSE(ui_driver::FindEntry(menu, ID_CHECK_UPGRADE)->grayed);
     // No log without logging.
     for (UINT command : {ID_VIEW_LOG, ID_RESET_LOG, ID_EXPORT_LOG, ID_ADD_LOG_COMMENT})
         EXPECT_TRUE(ui_driver::FindEntry(menu, command)->grayed) << command;
@@ -553,6 +554,37 @@ TEST_F(QuorvexDlgTest, DeviceBroadcastsReachTheAbsentConnectionsOnArrivalAndTheP
 // What the end of the session does, by its kind and the options. Nothing
 // happens inside the query (another program may still refuse the end);
 // what it needs happens when the session really ends.
+TEST_F(QuorvexDlgTest, SleepIsRefusedWhileAnUpgradeCheckRunsUntilItIsCancelled)
+{
+    // A server that takes the connection and never answers keeps the check
+    // running.
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    const UniqueSocket silent(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent.get(), 4), 0);
+    int length = sizeof address;
+    getsockname(silent.get(), reinterpret_cast<sockaddr*>(&address), &length);
+    CUpgrade::Settings settings;
+    settings.releaseUrl = L"https://127.0.0.1:" + std::to_wstring(ntohs(address.sin_port)) + L"/version.inf";
+    settings.timeoutMs = 60000;
+    engine.GetUpgrade().SetSettingsForTests(settings);
+
+    engine.GetUpgrade().StartCheck(true);
+    EXPECT_TRUE(engine.IsUpgradeCheckRunning());
+    EXPECT_EQ(SendMessageW(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), BROADCAST_QUERY_DENY);
+    EXPECT_TRUE(ui_driver::FindEntry(ReadTrayMenu(), ID_CHECK_UPGRADE)->grayed);  // one check at a time
+
+    Command(ID_CANCEL_UPDATES);
+    ASSERT_TRUE(services.PumpUntil([&] { return !engine.IsUpgradeCheckRunning(); }));
+    EXPECT_FALSE(engine.GetUpgrade().IsUpgradeAvailable());
+    EXPECT_EQ(SendMessageW(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), 0);
+    WSACleanup();
+}
+
 struct EndOfSessionCase {
     const char* name;
     bool logoff;

@@ -46,6 +46,7 @@ protected:
         CQxOptions& options = engine.GetOptions();
         options.autoPopup = 0;
         options.autoDetectConnection = 0;
+        options.checkUpgrade = 0;  // no upgrade check goes out when a connection comes up
         options.rememberPos = 1;
         engine.LoadProfile();
         ASSERT_TRUE(engine.GetCurrentIdentity());

@@ -1,0 +1,84 @@
+#include "ddns/PackageSignature.h"
+
+#include <windows.h>
+
+#include <bcrypt.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool Ok(NTSTATUS status)
+{
+    return status >= 0;
+}
+
+struct AlgorithmCloser {
+    void operator()(BCRYPT_ALG_HANDLE h) const { BCryptCloseAlgorithmProvider(h, 0); }
+};
+struct KeyCloser {
+    void operator()(BCRYPT_KEY_HANDLE h) const { BCryptDestroyKey(h); }
+};
+struct HashCloser {
+    void operator()(BCRYPT_HASH_HANDLE h) const { BCryptDestroyHash(h); }
+};
+using UniqueHash = std::unique_ptr<void, HashCloser>;
+using UniqueAlgorithm = std::unique_ptr<void, AlgorithmCloser>;
+using UniqueKey = std::unique_ptr<void, KeyCloser>;
+
+UniqueAlgorithm OpenAlgorithm(const wchar_t* name)
+{
+    BCRYPT_ALG_HANDLE handle = nullptr;
+    return UniqueAlgorithm(Ok(BCryptOpenAlgorithmProvider(&handle, name, nullptr, 0)) ? handle : nullptr);
+}
+
+bool Sha256(std::span<const uint8_t> data, uint8_t (&digest)[32])
+{
+    const UniqueAlgorithm sha = OpenAlgorithm(BCRYPT_SHA256_ALGORITHM);
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    if (!sha || !Ok(BCryptCreateHash(sha.get(), &hash, nullptr, 0, nullptr, 0, 0)))
+        return false;
+    const UniqueHash owner(hash);
+    return Ok(BCryptHashData(hash, const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0)) &&
+           Ok(BCryptFinishHash(hash, digest, sizeof digest, 0));
+}
+
+}  // namespace
+
+bool CPackageSignature::Verify(std::span<const uint8_t> data, std::span<const uint8_t> signature,
+                               std::span<const uint8_t> publicKey)
+{
+    if (signature.size() != kSignatureSize || publicKey.size() != kKeySize || data.size() > MAXDWORD) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    uint8_t digest[32];
+    if (!Sha256(data, digest)) {
+        SetLastError(NTE_BAD_ALGID);
+        return false;
+    }
+    const UniqueAlgorithm ecdsa = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
+    if (!ecdsa) {
+        SetLastError(NTE_BAD_ALGID);
+        return false;
+    }
+    std::vector<uint8_t> blob(sizeof(BCRYPT_ECCKEY_BLOB) + kKeySize);
+    auto* header = reinterpret_cast<BCRYPT_ECCKEY_BLOB*>(blob.data());
+    header->dwMagic = BCRYPT_ECDSA_PUBLIC_P256_MAGIC;
+    header->cbKey = kKeySize / 2;
+    std::copy(publicKey.begin(), publicKey.end(), blob.begin() + sizeof(BCRYPT_ECCKEY_BLOB));
+    BCRYPT_KEY_HANDLE key = nullptr;
+    if (!Ok(BCryptImportKeyPair(ecdsa.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &key, blob.data(),
+                                static_cast<ULONG>(blob.size()), 0))) {
+        SetLastError(NTE_BAD_KEY);
+        return false;
+    }
+    const UniqueKey keyOwner(key);
+    if (!Ok(BCryptVerifySignature(key, nullptr, digest, sizeof digest, const_cast<PUCHAR>(signature.data()),
+                                  static_cast<ULONG>(signature.size()), 0))) {
+        SetLastError(static_cast<DWORD>(NTE_BAD_SIGNATURE));
+        return false;
+    }
+    return true;
+}

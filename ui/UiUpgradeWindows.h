@@ -1,0 +1,10 @@
+#pragma once
+// The upgrade check's windows as the program shows them.
+
+#include "app/UpgradeWindows.h"
+
+class CUiUpgradeWindows : public CUpgradeWindows {
+public:
+    bool ChoosePackages(HWND owner, std::vector<CUpgradeInfo>& offers, bool& autoUpgrade,
+                        bool& checkUpgrade) override;
+};
