@@ -342,17 +342,19 @@ std::wstring Dump(const CIniFile& file)
     return text;
 }
 
-// A dial-up entry, an adapter whose first gateway is of a kind no build
-// knows (type 9), and an MSN dialer: this build has only the adapter and
-// its own gateways.
+// Two connections of kinds no build knows (types 41 and 42, as a later
+// version may add), and an adapter whose first gateway is of a kind no
+// build knows (type 9): this build keeps what it cannot handle.
 class KeptConnectionsTest : public ConnectionsTest {
 protected:
     static constexpr int kUnknownGateway = 9;
+    static constexpr int kUnknownConnection = 41;
+    static constexpr int kOtherUnknownConnection = 42;
 
     void SetUp() override
     {
         ConnectionsTest::SetUp();
-        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1", L"Type", CConnectoid::kDialup));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1", L"Type", kUnknownConnection));
         ASSERT_TRUE(CRegistry::WriteString(L"Connections\\1", L"Name", L"Home DSL"));
         ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1", L"RedialAttempts", 3));
         ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\1\\Schedule\\Monday", L"Start", 480));
@@ -362,7 +364,7 @@ protected:
         ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2\\Gateways\\1", L"Device", L"192.168.1.1"));
         ASSERT_TRUE(CRegistry::WriteString(L"Connections\\2\\Gateways\\1", L"Page", L"/status.htm"));
         ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\2\\Gateways\\2", L"Type", CGateway::kAdapter));
-        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\3", L"Type", CConnectoid::kMsn));
+        ASSERT_TRUE(CRegistry::WriteNumber(L"Connections\\3", L"Type", kOtherUnknownConnection));
         ASSERT_TRUE(CRegistry::WriteString(L"Connections\\3", L"Name", L"MSN"));
         for (const wchar_t* key : kKeptKeys)
             kept.push_back(CRegTree::Read(key));
@@ -412,7 +414,7 @@ TEST_F(KeptConnectionsTest, ExportAndImportKeepThemAsTheyCame)
     EXPECT_EQ(exported.GetInteger(L"Connections\\1\\Schedule\\Monday", L"Start", 0), 480);
     EXPECT_EQ(exported.GetInteger(L"Connections\\2\\Gateways\\1", L"Type", 0), kUnknownGateway);
     EXPECT_EQ(exported.GetString(L"Connections\\2\\Gateways\\1", L"Page", L""), L"/status.htm");
-    EXPECT_EQ(exported.GetInteger(L"Connections\\3", L"Type", 0), CConnectoid::kMsn);
+    EXPECT_EQ(exported.GetInteger(L"Connections\\3", L"Type", 0), kOtherUnknownConnection);
 
     // Importing the same connections again adds nothing, and its save keeps
     // what the registry held.
