@@ -38,8 +38,9 @@ TEST(ServerListFactory, BuildsTheFiveListsInTypeOrder)
     EXPECT_EQ(CreateServerList(6, nullptr, nullptr), nullptr);
 }
 
-// The lists cannot create their children yet: whatever is stored under them
-// must come through a load and a save unchanged.
+// A service whose plug-in this build lacks is kept as it was stored and
+// comes through a load and a save unchanged; an FTP file, which this build
+// creates, keeps its values.
 TEST(ServerListFactory, StoredChildrenSurviveTheListsOfThisBuild)
 {
     RegistryScope registry;
@@ -48,23 +49,20 @@ TEST(ServerListFactory, StoredChildrenSurviveTheListsOfThisBuild)
     const wchar_t* host = L"Identities\\Home\\Dynamic DNS Services\\ExampleDNS\\user1\\home.example.com";
     ASSERT_TRUE(CRegistry::WriteString(host, L"Connectoid", L"LAN"));
     ASSERT_TRUE(CRegistry::WritePassword(L"Identities\\Home\\Dynamic DNS Services\\ExampleDNS\\user1", L"pw"));
-    ASSERT_TRUE(CRegistry::WriteNumber(L"Identities\\Home\\FTP Servers\\ftp1\\index.html", L"NumAttempts", 4));
-    const wchar_t* lists[] = {L"Identities\\Home\\Dynamic DNS Services", L"Identities\\Home\\FTP Servers"};
-    std::vector<std::unique_ptr<CRegTree>> before;
-    for (const wchar_t* list : lists)
-        before.push_back(CRegTree::Read(list));
+    const wchar_t* file = L"Identities\\Home\\FTP Servers\\ftp1\\index.html";
+    ASSERT_TRUE(CRegistry::WriteNumber(file, L"NumAttempts", 4));
+    const wchar_t* kept = L"Identities\\Home\\Dynamic DNS Services";
+    const std::unique_ptr<CRegTree> before = CRegTree::Read(kept);
 
     CProfile profile(&services);
     profile.LoadIdentities();
     ASSERT_EQ(profile.GetIdentityCount(), 1u);
     registry.Clear();
     ASSERT_TRUE(profile.SaveIdentities());
-    for (size_t i = 0; i < before.size(); ++i) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(lists[i])));
-        const std::unique_ptr<CRegTree> after = CRegTree::Read(lists[i]);
-        ASSERT_TRUE(before[i] && after);
-        EXPECT_TRUE(*before[i] == *after);
-    }
+    const std::unique_ptr<CRegTree> after = CRegTree::Read(kept);
+    ASSERT_TRUE(before && after);
+    EXPECT_TRUE(*before == *after);
+    EXPECT_EQ(CRegistry::ReadNumber(file, L"NumAttempts", 0), 4u);
 }
 
 }  // namespace

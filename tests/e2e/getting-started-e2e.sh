@@ -60,10 +60,14 @@ IP = http://127.0.0.1:$port/myip
 ON = http://127.0.0.1:$port/
 CFG
 
-# Nothing configured but the log (so that the test can read it).
+# Nothing configured but the log (so that the test can read it), and no
+# upgrade check: it could not leave the namespace and would log its failure.
 log=$(winpath "$work/quorvex.log")
 cat > "$reg" <<REG
 Windows Registry Editor Version 5.00
+
+[$key\\Options]
+"CheckUpgrade"=dword:00000000
 
 [$key\\Options\\Log]
 "Enabled"=dword:00000001
