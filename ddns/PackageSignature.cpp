@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "util/Sha2.h"
+
 namespace {
 
 bool Ok(NTSTATUS status)
@@ -20,10 +22,6 @@ struct AlgorithmCloser {
 struct KeyCloser {
     void operator()(BCRYPT_KEY_HANDLE h) const { BCryptDestroyKey(h); }
 };
-struct HashCloser {
-    void operator()(BCRYPT_HASH_HANDLE h) const { BCryptDestroyHash(h); }
-};
-using UniqueHash = std::unique_ptr<void, HashCloser>;
 using UniqueAlgorithm = std::unique_ptr<void, AlgorithmCloser>;
 using UniqueKey = std::unique_ptr<void, KeyCloser>;
 
@@ -31,17 +29,6 @@ UniqueAlgorithm OpenAlgorithm(const wchar_t* name)
 {
     BCRYPT_ALG_HANDLE handle = nullptr;
     return UniqueAlgorithm(Ok(BCryptOpenAlgorithmProvider(&handle, name, nullptr, 0)) ? handle : nullptr);
-}
-
-bool Sha256(std::span<const uint8_t> data, uint8_t (&digest)[32])
-{
-    const UniqueAlgorithm sha = OpenAlgorithm(BCRYPT_SHA256_ALGORITHM);
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    if (!sha || !Ok(BCryptCreateHash(sha.get(), &hash, nullptr, 0, nullptr, 0, 0)))
-        return false;
-    const UniqueHash owner(hash);
-    return Ok(BCryptHashData(hash, const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0)) &&
-           Ok(BCryptFinishHash(hash, digest, sizeof digest, 0));
 }
 
 }  // namespace
@@ -53,11 +40,7 @@ bool CPackageSignature::Verify(std::span<const uint8_t> data, std::span<const ui
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }
-    uint8_t digest[32];
-    if (!Sha256(data, digest)) {
-        SetLastError(NTE_BAD_ALGID);
-        return false;
-    }
+    CSha256::Digest digest = CSha256::Hash(data);
     const UniqueAlgorithm ecdsa = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
     if (!ecdsa) {
         SetLastError(NTE_BAD_ALGID);
@@ -75,7 +58,7 @@ bool CPackageSignature::Verify(std::span<const uint8_t> data, std::span<const ui
         return false;
     }
     const UniqueKey keyOwner(key);
-    if (!Ok(BCryptVerifySignature(key, nullptr, digest, sizeof digest, const_cast<PUCHAR>(signature.data()),
+    if (!Ok(BCryptVerifySignature(key, nullptr, digest.data(), static_cast<ULONG>(digest.size()), const_cast<PUCHAR>(signature.data()),
                                   static_cast<ULONG>(signature.size()), 0))) {
         SetLastError(static_cast<DWORD>(NTE_BAD_SIGNATURE));
         return false;

@@ -9,6 +9,7 @@
 #include "config/Registry.h"
 #include "detection/AddressListNotifier.h"
 #include "detection/ConnectionEngine.h"
+#include "detection/DeviceClasses.h"
 #include "detection/Connections.h"
 #include "detection/DetectionRules.h"
 #include "detection/GatewaySet.h"
@@ -32,9 +33,6 @@ constexpr wchar_t kAcceptPrivateIp[] = L"AcceptPrivateIP";
 constexpr wchar_t kNetCfgInstanceId[] = L"NetCfgInstanceId";
 constexpr wchar_t kMacAddress[] = L"MACAddress";
 constexpr wchar_t kExcludes[] = L"Excludes";
-
-// The interface class of network adapters.
-constexpr GUID kNetworkAdapterClass = {0xAD498944, 0x762F, 0x11D0, {0x8D, 0xCB, 0x00, 0xC0, 0x4F, 0xC3, 0x35, 0x8C}};
 
 constexpr int kPreferred = 4;   // IpDadStatePreferred
 

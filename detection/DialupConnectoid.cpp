@@ -9,6 +9,7 @@
 #include "core/QxTimer.h"
 #include "core/QxTimerList.h"
 #include "core/resource.h"
+#include "detection/DeviceClasses.h"
 #include "detection/ConnectionEngine.h"
 #include "detection/ConnectionWindows.h"
 #include "detection/Connections.h"
@@ -37,8 +38,6 @@ constexpr DWORD kHangUpSettleMs = 3000;
 // A value that is no schedule entry: reading stops there.
 constexpr DWORD kNoEntry = 0xFFFFFFFF;
 
-// The interface class of modems.
-constexpr GUID kModemClass = {0x2C7089AA, 0x2E0E, 0x11D1, {0xB1, 0x14, 0x00, 0xC0, 0x4F, 0xC2, 0xAA, 0xE4}};
 
 bool ReadSchedule(const std::function<DWORD(const std::wstring&)>& read, std::vector<std::uint32_t>& schedule)
 {
