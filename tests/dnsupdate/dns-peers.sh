@@ -182,8 +182,12 @@ named -g -c "$dir/named.conf" </dev/null >"$dir/named.log" 2>&1 &
 named_pid=$!
 echo "$named_pid" > "$dir/named.started"
 
-echo tester-password | kinit tester@EXAMPLE.TEST >/dev/null 2>"$dir/kinit.err" || {
-  sleep 0.2; echo tester-password | kinit tester@EXAMPLE.TEST >/dev/null; }
+# The KDC may take a moment to listen, longer on a loaded machine.
+for try in $(seq 50); do
+  echo tester-password | kinit tester@EXAMPLE.TEST >/dev/null 2>"$dir/kinit.err" && break
+  [ "$try" -lt 50 ] || { cat "$dir/kinit.err" >&2; exit 1; }
+  sleep 0.1
+done
 
 for _ in $(seq 100); do
   dig +tcp +time=1 +tries=1 -p "$dns_port" @127.0.0.1 example.test SOA 2>/dev/null | grep -q 'status: NOERROR' && break

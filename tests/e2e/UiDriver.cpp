@@ -30,7 +30,8 @@
 //   qx_ui_driver page-click ID CAPTION
 //                                    presses a button, check box or radio button
 //   qx_ui_driver page-select ID TEXT CAPTION
-//                                    selects the combo box entry with the text
+//                                    selects the combo box or list box entry
+//                                    with the text
 //   qx_ui_driver page-tick ID TEXT CAPTION
 //                                    ticks the check box of the list row
 //                                    whose first column is the text
@@ -344,14 +345,17 @@ int PageCommand(const std::vector<std::wstring>& args, HWND page)
                                    SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer)
                    ? 0
                    : Fail(L"the edit box does not answer");
-    // page-select
-    if (!SendMessageTimeoutW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+    // page-select: a combo box or a list box, as the user picks an entry.
+    const bool listBox = ClassOf(control) == L"ListBox";
+    if (!SendMessageTimeoutW(control, listBox ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                              reinterpret_cast<LPARAM>(args[2].c_str()), SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer))
-        return Fail(L"the combo box does not answer");
-    if (static_cast<int>(answer) == CB_ERR)
-        return Fail(L"no entry \"" + args[2] + L"\" in the combo box");
-    SendMessageTimeoutW(control, CB_SETCURSEL, answer, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &answer);
-    return PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control)) ? 0 : 1;
+        return Fail(L"the list does not answer");
+    if (static_cast<int>(answer) < 0)
+        return Fail(L"no entry \"" + args[2] + L"\" in the list");
+    SendMessageTimeoutW(control, listBox ? LB_SETCURSEL : CB_SETCURSEL, answer, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs,
+                        &answer);
+    const WORD notification = listBox ? LBN_SELCHANGE : CBN_SELCHANGE;
+    return PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(control)) ? 0 : 1;
 }
 
 int PrintTexts(HWND dialog)

@@ -24,29 +24,8 @@ ensure_display
 e2e_setup "$1" "$2"
 . "$here/ddns-lib.sh"
 
-driver() { in_ns wine "$ui_driver" "$@" </dev/null 2>>"$work/stdout" | tr -d '\r'; }
-screenshot() {
-  mkdir -p "$screenshots"
-  import -window root "$screenshots/getting-started-$1.png" || fail "no screenshot $1"
-}
-# step WHAT COMMAND...: a driver command that must succeed.
-step() {
-  local what=$1; shift
-  driver "$@" >/dev/null || fail "$what (driver $*); the program's windows:
-$(driver windows)"
-}
-# caption_of TEXT: the caption of the shown window whose caption holds TEXT.
-caption_of() { driver windows | awk -F'\t' -v t="$1" 'index($2, t) && $3 == "shown" { print $2; exit }'; }
-# wait_caption TEXT: waits for that window and prints its caption.
-wait_caption() {
-  local caption=""
-  for _ in $(seq 100); do
-    caption=$(caption_of "$1")
-    [ -n "$caption" ] && { echo "$caption"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
+screenshot_prefix=getting-started-
+. "$here/ui-driver-lib.sh"
 
 start_service
 write_plugin /nic/update

@@ -25,7 +25,7 @@ cp "$program_folder/QxResDeu.dll" "$program_folder/Quorvex.chm" "$work/program/"
 
 . "$here/ddns-lib.sh"
 
-driver() { in_ns wine "$ui_driver" "$@" </dev/null 2>>"$work/stdout" | tr -d '\r'; }
+. "$here/ui-driver-lib.sh"
 rows() { driver rows; }
 # control_text ID: the text of the status window's control.
 control_text() { driver texts | awk -F'\t' -v id="$1" '$1 == id { print $2 }'; }
@@ -36,10 +36,6 @@ rows_all() {
   [ -n "$list" ] && ! printf '%s\n' "$list" | awk -F'\t' -v s="$1" '$3 != s { bad = 1 } END { exit !bad }'
 }
 rows_any() { rows | awk -F'\t' -v s="$1" '$3 ~ s { found = 1 } END { exit !found }'; }
-screenshot() {
-  mkdir -p "$screenshots"
-  import -window root "$screenshots/$1.png" || fail "no screenshot $1"
-}
 
 # The status window's controls.
 status_text=1017
