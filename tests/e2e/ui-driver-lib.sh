@@ -7,6 +7,7 @@ driver() { in_ns wine "$ui_driver" "$@" </dev/null 2>>"$work/stdout" | tr -d '\r
 # screenshot NAME: a picture of the display, SCREENSHOTS/PREFIXNAME.png.
 screenshot() {
   mkdir -p "$screenshots"
+  sleep 0.3   # the last change's repaint comes after the driver's answer
   import -window root "$screenshots/${screenshot_prefix:-}$1.png" || fail "no screenshot $1"
 }
 # step WHAT COMMAND...: a driver command that must succeed.
