@@ -30,33 +30,7 @@ set -euo pipefail
 cmd=${1:?start or stop}
 dir=$(realpath -m "${2:?folder}")
 
-free_port() {
-  local p
-  for _ in $(seq 50); do
-    p=$((20000 + RANDOM % 30000))
-    # taken when something accepts a connection there
-    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-  echo "no free port" >&2; exit 1
-}
-
-# Whether pid still runs (an ended process waiting to be reaped does not).
-running() {
-  local state
-  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-
-# stop_started FILE SIGNAL: stops the process whose id FILE holds.
-stop_started() {
-  local f=$1 signal=$2 pid
-  [ -f "$f" ] || return 0
-  pid=$(cat "$f" 2>/dev/null || true)
-  if [ -n "$pid" ] && kill "-$signal" "$pid" 2>/dev/null; then
-    for _ in $(seq 100); do running "$pid" || break; sleep 0.02; done
-  fi
-  rm -f "$f"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/peers-lib.sh"
 
 if [ "$cmd" = stop ]; then
   stop_started "$dir/named.started" TERM

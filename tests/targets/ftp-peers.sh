@@ -13,7 +13,7 @@ cmd=${1:?start or stop}
 dir=$(realpath -m "${2:?folder}")
 user=qxftptest
 
-. "$(dirname "${BASH_SOURCE[0]}")/peers-lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/peers-lib.sh"
 
 if [ "$cmd" = stop ]; then
   stop_started "$dir/vsftpd.started"

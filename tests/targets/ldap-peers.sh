@@ -24,7 +24,7 @@ cmd=${1:?start, stop, get or reset}
 dir=$(realpath -m "${2:?folder}")
 suffix="dc=example,dc=test"
 
-. "$(dirname "${BASH_SOURCE[0]}")/peers-lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/peers-lib.sh"
 
 if [ "$cmd" = stop ]; then
   stop_started "$dir/plain/slapd.started"

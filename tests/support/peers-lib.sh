@@ -1,4 +1,4 @@
-# Shared by the peer scripts of this folder; source it.
+# Shared by the scripts that start the tests' peer servers; source it.
 
 # A TCP port on 127.0.0.1 that nothing accepts connections on.
 free_port() {
@@ -17,13 +17,13 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
-# stop_started FILE: stops the process whose id FILE holds (TERM, then KILL
-# after three seconds) and removes FILE.
+# stop_started FILE [SIGNAL]: stops the process whose id FILE holds (SIGNAL,
+# TERM by default, then KILL after three seconds) and removes FILE.
 stop_started() {
-  local f=$1 pid
+  local f=$1 signal=${2:-TERM} pid
   [ -f "$f" ] || return 0
   pid=$(cat "$f" 2>/dev/null || true)
-  if [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; then
+  if [ -n "$pid" ] && kill "-$signal" "$pid" 2>/dev/null; then
     for _ in $(seq 150); do running "$pid" || break; sleep 0.02; done
     kill -KILL "$pid" 2>/dev/null || true
   fi
