@@ -21,6 +21,8 @@
 #include "tests/support/UiDriver.h"
 #include "tests/ui/GermanResources.h"
 #include "ui/ConnectionSheets.h"
+#include "ui/ItemSheets.h"
+#include "ui/QxSetupWindows.h"
 #include "ui/UiResources.h"
 #include "util/Resources.h"
 
@@ -100,6 +102,21 @@ SYSTEMTIME PickedTime(HWND page)
     return time;
 }
 
+std::vector<std::wstring> ColumnTitles(HWND list)
+{
+    std::vector<std::wstring> titles;
+    for (int column = 0; column < ListColumnCount(list); ++column) {
+        wchar_t text[64] = L"";
+        LVCOLUMNW head{};
+        head.mask = LVCF_TEXT;
+        head.pszText = text;
+        head.cchTextMax = 64;
+        ListView_GetColumn(list, column, &head);
+        titles.push_back(text);
+    }
+    return titles;
+}
+
 void SelectRow(HWND list, int row)
 {
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
@@ -116,7 +133,12 @@ protected:
         auto set = std::make_unique<CConnections>(engine.GetCycle());
         connections = set.get();
         connections->SetWindow(window.Get());
+        // The connections open their sheets through the item sheets, as in the program.
+        auto sheets = std::make_unique<CItemSheets>(engine);
+        connections->SetWindows(sheets.get());
         engine.SetConnections(std::move(set));
+        engine.SetItemWindows(std::move(sheets));
+        engine.SetSetupWindows(std::make_unique<CQxSetupWindows>(engine));
         ASSERT_TRUE(engine.Initialize());
         engine.GetOptions().autoDetectConnection = 0;
     }
@@ -304,15 +326,7 @@ TEST_F(DialupSheetTest, ScheduleListKeepsOneEntryPerTimeSortedAndOkStoresIt)
         // The same time again replaces the kind of its entry.
         AddScheduleEntry(page, 8, 0, false);
         rows = ListRows(list);
-        for (int column = 0; column < ListColumnCount(list); ++column) {
-            wchar_t text[64] = L"";
-            LVCOLUMNW head{};
-            head.mask = LVCF_TEXT;
-            head.pszText = text;
-            head.cchTextMax = 64;
-            ListView_GetColumn(list, column, &head);
-            columns.push_back(text);
-        }
+        columns = ColumnTitles(list);
         SelectRow(list, 3);
         shownKind = Selection(page, IDC_SCHEDULE_KIND);
         shownTime = PickedTime(page);
@@ -433,6 +447,40 @@ TEST_F(DialupSheetTest, ProprietaryDialerConnectionUsesTheSameSheet)
     EXPECT_TRUE(aol->GetSettings().reconnectDrop);
 }
 
+TEST_F(DialupSheetTest, ConnectionsPageConfigureOpensTheSheet)
+{
+    CDialupConnectoid* office = Watch(std::wstring(L"Office"));
+    std::wstring caption;
+    bool configurable = false;
+    RunWhileModal([&] { engine.SetupConnections(); },
+                  [&](DWORD thread) {
+                      const HWND sheet = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770"); });
+                      ASSERT_TRUE(sheet);
+                      const HWND page = WaitForPage(sheet, IDC_CONNECTION_LIST);
+                      ASSERT_TRUE(page);
+                      const HWND list = GetDlgItem(page, IDC_CONNECTION_LIST);
+                      const auto rows = ListRows(list);
+                      int row = 0;
+                      while (row < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(row)][0] != L"Office")
+                          ++row;
+                      ASSERT_LT(row, static_cast<int>(rows.size()));
+                      SelectRow(list, row);
+                      configurable = IsWindowEnabled(GetDlgItem(page, IDC_CONNECTION_CONFIGURE));
+                      PostClick(page, IDC_CONNECTION_CONFIGURE);
+                      const HWND dialup = WaitForWindow([&] { return FindThreadWindow(thread, L"#32770", sheet); });
+                      ASSERT_TRUE(dialup);
+                      ASSERT_TRUE(WaitForPage(dialup, IDC_DIALUP_DEVICE));
+                      caption = WindowText(dialup);
+                      SetCheck(CurrentPage(dialup), IDC_DIALUP_ON_LAUNCH, true);
+                      PressSheetButton(dialup, PSBTN_OK);
+                      WaitForWindow([&] { return IsWindow(dialup) ? nullptr : sheet; });
+                      PressSheetButton(sheet, PSBTN_CANCEL);
+                  });
+    EXPECT_TRUE(configurable);
+    EXPECT_EQ(caption, L"Office");
+    EXPECT_TRUE(office->GetSettings().connectOnLaunch);
+}
+
 TEST_F(DialupSheetTest, GermanWindows)
 {
     CGermanResources german;
@@ -455,12 +503,7 @@ TEST_F(DialupSheetTest, GermanWindows)
         const HWND page = ShowSchedule(sheet);
         ASSERT_TRUE(page);
         const HWND list = GetDlgItem(page, IDC_SCHEDULE_LIST);
-        LVCOLUMNW head{};
-        head.mask = LVCF_TEXT;
-        head.pszText = text;
-        head.cchTextMax = 64;
-        ListView_GetColumn(list, 1, &head);
-        column = text;
+        column = ColumnTitles(list).at(1);
         SelectRow(list, 1);
         EXPECT_TRUE(SaveScreenshot(L"DialupSheet-Schedule-de"));
         PressSheetButton(sheet, PSBTN_CANCEL);
