@@ -2,11 +2,13 @@
 
 #include "app/Quorvex.h"
 #include "detection/AdapterConnectoid.h"
+#include "detection/DialupConnectoid.h"
 #include "detection/Gateway.h"
 #include "detection/HttpGateway.h"
 #include "detection/SnmpGateway.h"
 #include "detection/UPnPGateway.h"
 #include "ui/AdapterSheet.h"
+#include "ui/DialupSheet.h"
 #include "ui/HttpGatewayWizardSheet.h"
 #include "ui/SnmpGatewaySheet.h"
 #include "ui/UPnPGatewayWizardPage.h"
@@ -16,6 +18,10 @@
 
 std::optional<bool> CConnectionSheets::EditConnection(CConnectoid& connection, HWND owner)
 {
+    if (auto* dialup = dynamic_cast<CDialupConnectoid*>(&connection)) {
+        CDialupSheet sheet(*dialup);
+        return sheet.Run(owner);
+    }
     auto* adapter = dynamic_cast<CAdapterConnectoid*>(&connection);
     if (!adapter)
         return std::nullopt;

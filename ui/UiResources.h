@@ -17,6 +17,7 @@
 #include "ui/rc/DnsSheetsIds.h"
 #include "ui/rc/ConnectionSheetsIds.h"
 #include "ui/rc/DialupIds.h"
+#include "ui/rc/DialupUiIds.h"
 #include "ui/rc/GatewayWizardIds.h"
 #include "ui/rc/SnmpGatewayIds.h"
 #include "ui/rc/UPnPGatewayIds.h"
