@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "config/Identity.h"
+#include "targets/Entry.h"
+#include "targets/LdapAccount.h"
+#include "targets/LdapServers.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/FileDialogDriver.h"
 #include "tests/ui/GermanResources.h"
+#include "tests/ui/UiEngine.h"
+#include "ui/ItemSheets.h"
 #include "ui/TemplateFilesDlg.h"
 #include "ui/UiResources.h"
 #include "ui/rc/LdapFtpUiIds.h"
@@ -227,4 +233,369 @@ TEST(TemplateFilesDlgTest, GermanDialog)
     });
     EXPECT_EQ(caption, L"Vorlagendateien");
     EXPECT_EQ(missing, L"Die angegebene Vorlagendatei existiert nicht");
+}
+
+namespace {
+
+class LdapFtpSheetsTest : public UiEngineTest {
+protected:
+    void SetUp() override
+    {
+        WriteIdentities({L"Home"}, L"Home");
+        engine = MakeEngine();
+        engine->LoadProfile();
+        engine->SetItemWindows(std::make_unique<CItemSheets>(*engine));
+        identity = engine->GetCurrentIdentity();
+        ASSERT_NE(identity, nullptr);
+        ldap = dynamic_cast<CLdapServers*>(identity->GetList(CLdapServers::kType));
+        ASSERT_NE(ldap, nullptr);
+    }
+
+    CLdapAccount& AddLdapAccount(const wchar_t* name, const wchar_t* server)
+    {
+        auto account = std::make_unique<CLdapAccount>(ldap, name);
+        account->SetServer(server);
+        account->SetAttribute(L"description");
+        return *static_cast<CLdapAccount*>(ldap->AppendChild(std::move(account)));
+    }
+    static CEntry& AddEntry(CLdapAccount& account, const wchar_t* name, const wchar_t* dn)
+    {
+        auto entry = std::make_unique<CEntry>(&account, name);
+        entry->SetDistinguishedName(dn);
+        return *static_cast<CEntry*>(account.AppendChild(std::move(entry)));
+    }
+
+    // Runs open (which shows a sheet) while driver works the sheet.
+    static void Drive(const std::function<void()>& open, const std::function<void(HWND sheet, DWORD uiThread)>& driver)
+    {
+        RunWhileModal(open, [&](DWORD uiThread) {
+            const HWND sheet = WaitForWindow([&] { return FindThreadWindow(uiThread, L"#32770"); });
+            ASSERT_NE(sheet, nullptr);
+            driver(sheet, uiThread);
+        });
+    }
+    // Presses OK (or Next) and answers the refusal it shows.
+    static std::wstring RefusalOf(HWND sheet, DWORD uiThread, int button = PSBTN_OK)
+    {
+        PressSheetButton(sheet, button);
+        return Refusal(uiThread);
+    }
+    // Shows the sheet's page n and waits for it to hold the control.
+    static HWND ShowPage(HWND sheet, int n, int controlId)
+    {
+        PropSheet_SetCurSel(sheet, nullptr, n);
+        return WaitForPage(sheet, controlId);
+    }
+    // Waits until the confirmation page's summary names the text.
+    static bool SummaryShows(HWND page, const std::wstring& text)
+    {
+        return WaitForWindow([&]() -> HWND {
+                   return ControlText(page, IDC_CREATE_SUMMARY).find(text) != std::wstring::npos ? page : nullptr;
+               }) != nullptr;
+    }
+
+    std::unique_ptr<CQuorvex> engine;
+    CIdentity* identity = nullptr;
+    CLdapServers* ldap = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LdapFtpSheetsTest, LdapAccountSheetRefusesBadValuesAndStoresWhatIsTyped)
+{
+    CLdapAccount& account = AddLdapAccount(L"dir", L"ldap.example.test");
+    AddLdapAccount(L"Office", L"10.0.0.1");
+    bool confirmed = false;
+    std::wstring caption;
+    std::vector<std::wstring> refusals;
+    Drive([&] { confirmed = account.EditProperties(0); },
+          [&](HWND sheet, DWORD uiThread) {
+              const HWND page = WaitForPage(sheet, IDC_TGT_NAME);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              EXPECT_EQ(ControlText(page, IDC_TGT_PORT), L"389");
+              EXPECT_EQ(ControlText(page, IDC_LDAP_ATTRIBUTE), L"description");
+              EXPECT_TRUE(GetWindowLongW(GetDlgItem(page, IDC_TGT_PASSWORD), GWL_STYLE) & ES_PASSWORD);
+              SetControlText(page, IDC_TGT_NAME, L"office");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_TGT_NAME, L"");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_TGT_NAME, L"Directory");
+              SetControlText(page, IDC_TGT_SERVER, L"");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_TGT_SERVER, L"ldap2.example.test");
+              SetControlText(page, IDC_TGT_PORT, L"0");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+
+              // "Use Defaults": 389, or 636 for LDAPS.
+              Click(page, IDC_TGT_DEFAULTS);
+              EXPECT_EQ(ControlText(page, IDC_TGT_PORT), L"389");
+              SetCheck(page, IDC_LDAP_LDAPS, true);
+              Click(page, IDC_TGT_DEFAULTS);
+              EXPECT_EQ(ControlText(page, IDC_TGT_PORT), L"636");
+              SetControlText(page, IDC_LDAP_ATTRIBUTE, L"ipHostNumber");
+              SetControlText(page, IDC_TGT_LOGIN, L"cn=admin,dc=example,dc=test");
+              SetControlText(page, IDC_TGT_PASSWORD, L"s3cret");
+              SetCheck(page, IDC_TGT_ALLOW_CLEAR, true);
+              SetCheck(page, IDC_LDAP_IGNORE_CERT, true);
+              SetCheck(page, IDC_TGT_INCLUDE, false);
+              SaveScreenshot(L"ldap-account");
+              PressSheetButton(sheet, PSBTN_OK);
+          });
+    EXPECT_EQ(caption, L"LDAP Account Properties");
+    EXPECT_EQ(refusals, (std::vector<std::wstring>{L"This account already exists",
+                                                   L"Invalid account name. This field cannot be blank.",
+                                                   L"Invalid server name. This field cannot be blank.",
+                                                   L"Invalid server port. The port number cannot be 0."}));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(account.GetLiteralName(), L"Directory");
+    EXPECT_EQ(account.GetServer(), L"ldap2.example.test");
+    EXPECT_EQ(account.GetPort(), 636u);
+    EXPECT_EQ(account.GetAttribute(), L"ipHostNumber");
+    EXPECT_EQ(account.GetLogin(), L"cn=admin,dc=example,dc=test");
+    EXPECT_EQ(account.GetPassword(), L"s3cret");
+    EXPECT_TRUE(account.GetSecurity().ldaps);
+    EXPECT_TRUE(account.GetSecurity().allowClearText);
+    EXPECT_TRUE(account.GetSecurity().ignoreInvalidCert);
+    EXPECT_FALSE(account.IsIncluded());
+}
+
+TEST_F(LdapFtpSheetsTest, LdapAccountAndEntryCancelChangesNothing)
+{
+    CLdapAccount& account = AddLdapAccount(L"dir", L"ldap.example.test");
+    CEntry& entry = AddEntry(account, L"Home", L"cn=home,dc=example,dc=test");
+    bool confirmed = true;
+    Drive([&] { confirmed = account.EditProperties(0); },
+          [&](HWND sheet, DWORD) {
+              const HWND page = WaitForPage(sheet, IDC_TGT_NAME);
+              ASSERT_TRUE(page);
+              SetControlText(page, IDC_TGT_NAME, L"Other");
+              SetControlText(page, IDC_TGT_SERVER, L"other.example.test");
+              SetCheck(page, IDC_TGT_ALLOW_CLEAR, true);
+              PressSheetButton(sheet, PSBTN_CANCEL);
+          });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(account.GetLiteralName(), L"dir");
+    EXPECT_EQ(account.GetServer(), L"ldap.example.test");
+    EXPECT_FALSE(account.GetSecurity().allowClearText);
+
+    confirmed = true;
+    Drive([&] { confirmed = entry.EditProperties(0); },
+          [&](HWND sheet, DWORD) {
+              const HWND page = WaitForPage(sheet, IDC_ENTRY_DN);
+              ASSERT_TRUE(page);
+              SetControlText(page, IDC_ENTRY_DN, L"cn=other");
+              PressSheetButton(sheet, PSBTN_CANCEL);
+          });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(entry.GetDistinguishedName(), L"cn=home,dc=example,dc=test");
+}
+
+TEST_F(LdapFtpSheetsTest, EntrySheetRefusesABlankDnAndATakenNameAndStoresTheEntry)
+{
+    CLdapAccount& account = AddLdapAccount(L"dir", L"ldap.example.test");
+    CEntry& entry = AddEntry(account, L"Home", L"cn=home,dc=example,dc=test");
+    AddEntry(account, L"Office", L"cn=office,dc=example,dc=test");
+    bool confirmed = false;
+    std::wstring caption;
+    std::vector<std::wstring> refusals;
+    Drive([&] { confirmed = entry.EditProperties(0); },
+          [&](HWND sheet, DWORD uiThread) {
+              HWND page = WaitForPage(sheet, IDC_ENTRY_DN);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              EXPECT_EQ(ControlText(page, IDC_ITEM_SCREEN_NAME), L"Home");
+              SetControlText(page, IDC_ITEM_SCREEN_NAME, L"OFFICE");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_ITEM_SCREEN_NAME, L"");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_ITEM_SCREEN_NAME, L"Laptop");
+              SetControlText(page, IDC_ENTRY_DN, L"");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_ENTRY_DN, L"cn=laptop,dc=example,dc=test");
+              SaveScreenshot(L"ldap-entry-general");
+              // The connections page is the sheet's second.
+              EXPECT_TRUE(WaitForWindow([&]() -> HWND {
+                  PropSheet_SetCurSel(sheet, nullptr, 1);
+                  const HWND current = CurrentPage(sheet);
+                  return current && !GetDlgItem(current, IDC_ENTRY_DN) ? current : nullptr;
+              }));
+              SaveScreenshot(L"ldap-entry-connections");
+              PressSheetButton(sheet, PSBTN_OK);
+          });
+    EXPECT_EQ(caption, L"Directory Entry Properties");
+    EXPECT_EQ(refusals, (std::vector<std::wstring>{L"This name already exists",
+                                                   L"Invalid screen name. This field cannot be blank.",
+                                                   L"Invalid distinghuished name. This field cannot be blank."}));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(entry.GetLiteralName(), L"Laptop");
+    EXPECT_EQ(entry.GetDistinguishedName(), L"cn=laptop,dc=example,dc=test");
+}
+
+TEST_F(LdapFtpSheetsTest, EntryStatusAndLdapListInformation)
+{
+    CLdapAccount& account = AddLdapAccount(L"dir", L"ldap.example.test");
+    CEntry& entry = AddEntry(account, L"Home", L"cn=home,dc=example,dc=test");
+    std::wstring caption;
+    std::vector<std::wstring> texts;
+    Drive([&] { entry.ShowInformation(); },
+          [&](HWND sheet, DWORD) {
+              const HWND page = WaitForPage(sheet, IDC_TSTATUS_MESSAGE);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              for (int id : {IDC_TSTATUS_NAME, IDC_TSTATUS_SERVER, IDC_TSTATUS_TARGET, IDC_TSTATUS_LAST_ADDRESS,
+                             IDC_TSTATUS_TEXT, IDC_TSTATUS_MESSAGE})
+                  texts.push_back(ControlText(page, id));
+              SaveScreenshot(L"ldap-entry-status");
+              PressSheetButton(sheet, PSBTN_CANCEL);
+          });
+    EXPECT_EQ(caption, L"Directory Entry Status");
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0], L"Home");
+    EXPECT_EQ(texts[1], L"ldap.example.test");
+    EXPECT_EQ(texts[2], L"cn=home,dc=example,dc=test");
+    EXPECT_EQ(texts[3], L"(unavailable)");
+    EXPECT_EQ(texts[4], L"Not connected");
+    EXPECT_FALSE(texts[5].empty());
+
+    std::wstring count;
+    Drive([&] { ldap->ShowInformation(); },
+          [&](HWND sheet, DWORD) {
+              const HWND page = WaitForPage(sheet, IDC_INFO_COUNT);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              count = ControlText(page, IDC_INFO_COUNT);
+              SaveScreenshot(L"ldap-list-info");
+              PressSheetButton(sheet, PSBTN_CANCEL);
+          });
+    EXPECT_EQ(caption, L"LDAP Server Properties");
+    EXPECT_EQ(count, L"1");
+}
+
+TEST_F(LdapFtpSheetsTest, LdapAssistantCreatesAServerWithAnEntryAndCancelLeavesNothing)
+{
+    for (const bool cancel : {true, false}) {
+        int result = -1;
+        std::wstring noAccount, noAttribute, noDn;
+        Drive([&] { result = ldap->RunAssistant(); },
+              [&](HWND sheet, DWORD uiThread) {
+                  HWND page = WaitForPage(sheet, IDC_WHAT_NEW_SERVER);
+                  ASSERT_TRUE(page);
+                  EXPECT_EQ(WindowText(sheet), L"Account Assistant");
+                  PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_WHAT_NEW_ZONE, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_WHAT_NEW_ZONE)));
+                  noAccount = Refusal(uiThread);
+                  EXPECT_EQ(IsDlgButtonChecked(page, IDC_WHAT_NEW_SERVER), BST_CHECKED);
+                  if (!cancel)
+                      SaveScreenshot(L"ldap-wizard-what");
+                  PressSheetButton(sheet, PSBTN_NEXT);
+
+                  page = WaitForPage(sheet, IDC_LDAP_ATTRIBUTE);
+                  ASSERT_TRUE(page);
+                  EXPECT_EQ(ControlText(page, IDC_TGT_PORT), L"389");
+                  EXPECT_EQ(IsDlgButtonChecked(page, IDC_TGT_WANT_ITEM), BST_CHECKED);
+                  SetControlText(page, IDC_TGT_NAME, L"Directory");
+                  SetControlText(page, IDC_TGT_SERVER, L"127.0.0.1");
+                  noAttribute = RefusalOf(sheet, uiThread, PSBTN_NEXT);
+                  SetControlText(page, IDC_LDAP_ATTRIBUTE, L"description");
+                  SetControlText(page, IDC_TGT_LOGIN, L"cn=admin,dc=example,dc=test");
+                  SetControlText(page, IDC_TGT_PASSWORD, L"s3cret");
+                  if (!cancel)
+                      SaveScreenshot(L"ldap-wizard-server");
+                  PressSheetButton(sheet, PSBTN_NEXT);
+
+                  page = WaitForPage(sheet, IDC_ENTRY_DN);
+                  ASSERT_TRUE(page);
+                  SetControlText(page, IDC_ITEM_SCREEN_NAME, L"Home");
+                  noDn = RefusalOf(sheet, uiThread, PSBTN_NEXT);
+                  SetControlText(page, IDC_ENTRY_DN, L"cn=home,dc=example,dc=test");
+                  if (!cancel)
+                      SaveScreenshot(L"ldap-wizard-entry");
+                  PressSheetButton(sheet, PSBTN_NEXT);
+
+                  page = WaitForPage(sheet, IDC_CREATE_SUMMARY);
+                  ASSERT_TRUE(page);
+                  EXPECT_TRUE(SummaryShows(page, L"cn=home,dc=example,dc=test"));
+                  if (!cancel)
+                      SaveScreenshot(L"ldap-wizard-confirm");
+                  PressSheetButton(sheet, cancel ? PSBTN_CANCEL : PSBTN_NEXT);
+              });
+        EXPECT_EQ(noAccount, L"Please create an account first.");
+        EXPECT_EQ(noAttribute, L"Invalid attribute. This field cannot be blank.");
+        EXPECT_EQ(noDn, L"Invalid distinghuished name. This field cannot be blank.");
+        if (cancel) {
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(ldap->GetChildCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(result, 12325);
+        ASSERT_EQ(ldap->GetChildCount(), 1u);
+        const auto* account = dynamic_cast<const CLdapAccount*>(ldap->GetChild(0));
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->GetLiteralName(), L"Directory");
+        EXPECT_EQ(account->GetServer(), L"127.0.0.1");
+        EXPECT_EQ(account->GetPort(), 389u);
+        EXPECT_EQ(account->GetAttribute(), L"description");
+        EXPECT_EQ(account->GetLogin(), L"cn=admin,dc=example,dc=test");
+        EXPECT_EQ(account->GetPassword(), L"s3cret");
+        ASSERT_EQ(account->GetChildCount(), 1u);
+        const auto* entry = dynamic_cast<const CEntry*>(account->GetChild(0));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetLiteralName(), L"Home");
+        EXPECT_EQ(entry->GetDistinguishedName(), L"cn=home,dc=example,dc=test");
+    }
+}
+
+TEST_F(LdapFtpSheetsTest, LdapAssistantAddsAnEntryToAnExistingServerOrAServerAlone)
+{
+    CLdapAccount& existing = AddLdapAccount(L"dir", L"ldap.example.test");
+    AddEntry(existing, L"Home", L"cn=home");
+    int result = -1;
+    std::wstring taken;
+    Drive([&] { result = ldap->RunAssistant(); },
+          [&](HWND sheet, DWORD uiThread) {
+              HWND page = WaitForPage(sheet, IDC_WHAT_NEW_SERVER);
+              ASSERT_TRUE(page);
+              CheckRadioButton(page, IDC_WHAT_NEW_SERVER, IDC_WHAT_NEW_ZONE, IDC_WHAT_NEW_ZONE);
+              SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_WHAT_NEW_ZONE, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_WHAT_NEW_ZONE)));
+              EXPECT_EQ(ControlText(page, IDC_TGT_WHAT_ACCOUNT), L"dir");
+              PressSheetButton(sheet, PSBTN_NEXT);
+              page = WaitForPage(sheet, IDC_ENTRY_DN);
+              ASSERT_TRUE(page);
+              SetControlText(page, IDC_ITEM_SCREEN_NAME, L"home");
+              SetControlText(page, IDC_ENTRY_DN, L"cn=laptop");
+              taken = RefusalOf(sheet, uiThread, PSBTN_NEXT);
+              SetControlText(page, IDC_ITEM_SCREEN_NAME, L"Laptop");
+              PressSheetButton(sheet, PSBTN_NEXT);
+              page = WaitForPage(sheet, IDC_CREATE_SUMMARY);
+              ASSERT_TRUE(page);
+              EXPECT_TRUE(SummaryShows(page, L"cn=laptop"));
+              PressSheetButton(sheet, PSBTN_NEXT);
+          });
+    EXPECT_EQ(taken, L"This name already exists");
+    EXPECT_EQ(result, 12325);
+    ASSERT_EQ(ldap->GetChildCount(), 1u);
+    ASSERT_EQ(existing.GetChildCount(), 2u);
+    EXPECT_EQ(existing.GetChild(1)->GetLiteralName(), L"Laptop");
+
+    // A server alone: the entry box unticked skips the entry page.
+    Drive([&] { result = ldap->RunAssistant(); },
+          [&](HWND sheet, DWORD) {
+              ASSERT_TRUE(WaitForPage(sheet, IDC_WHAT_NEW_SERVER));
+              PressSheetButton(sheet, PSBTN_NEXT);
+              const HWND page = WaitForPage(sheet, IDC_LDAP_ATTRIBUTE);
+              ASSERT_TRUE(page);
+              SetControlText(page, IDC_TGT_NAME, L"Second");
+              SetControlText(page, IDC_TGT_SERVER, L"ldap2.example.test");
+              SetControlText(page, IDC_LDAP_ATTRIBUTE, L"description");
+              SetCheck(page, IDC_TGT_WANT_ITEM, false);
+              PressSheetButton(sheet, PSBTN_NEXT);
+              ASSERT_TRUE(WaitForPage(sheet, IDC_CREATE_SUMMARY));
+              PressSheetButton(sheet, PSBTN_NEXT);
+          });
+    EXPECT_EQ(result, 12325);
+    ASSERT_EQ(ldap->GetChildCount(), 2u);
+    EXPECT_EQ(ldap->GetChild(1)->GetLiteralName(), L"Second");
+    EXPECT_EQ(ldap->GetChild(1)->GetChildCount(), 0u);
 }
