@@ -2,10 +2,8 @@
 
 #include "config/ItemRules.h"
 #include "targets/Entry.h"
-#include "ui/BindingPage.h"
 #include "ui/DnsPageTools.h"
 #include "ui/LdapFtpPageTools.h"
-#include "ui/QxPropertySheet.h"
 #include "ui/UiResources.h"
 #include "ui/rc/LdapFtpUiIds.h"
 
@@ -16,13 +14,7 @@ CEntryPage::CEntryPage(CEntry& entry) : CQxPropertyPage(IDD_ENTRY_PAGE), m_entry
 bool CEntryPage::Edit(CEntry& entry, int firstPage, HWND owner)
 {
     CEntryPage general(entry);
-    CBindingPage connections(entry);
-    CQxPropertySheet sheet(IDS_ENTRY_PROPERTIES);
-    sheet.AddPage(general);
-    sheet.AddPage(connections);
-    if (firstPage > 0 && firstPage < sheet.GetPageCount())
-        sheet.SetStartPage(firstPage);
-    return sheet.DoModal(owner) == IDOK;
+    return ldapftp_pages::RunItemSheet(general, entry, IDS_ENTRY_PROPERTIES, firstPage, owner);
 }
 
 void CEntryPage::ShowFields(const CQxPropertyPage& page, const CEntry& entry)

@@ -1,7 +1,9 @@
 #include "ui/LdapFtpPageTools.h"
 
+#include "ui/BindingPage.h"
 #include "ui/DnsRules.h"
 #include "ui/QxPropertyPage.h"
+#include "ui/QxPropertySheet.h"
 #include "ui/UiResources.h"
 #include "ui/rc/LdapFtpUiIds.h"
 
@@ -38,6 +40,17 @@ void SetChecked(const CQxDialog& page, int id, bool checked)
 {
     if (page.Item(id))
         CheckDlgButton(page.GetHwnd(), id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool RunItemSheet(CQxPropertyPage& general, CData& item, UINT captionId, int firstPage, HWND owner)
+{
+    CBindingPage connections(item);
+    CQxPropertySheet sheet(captionId);
+    sheet.AddPage(general);
+    sheet.AddPage(connections);
+    if (firstPage > 0 && firstPage < sheet.GetPageCount())
+        sheet.SetStartPage(firstPage);
+    return sheet.DoModal(owner) == IDOK;
 }
 
 DWORD PortOf(const std::wstring& typed, DWORD defaultPort)

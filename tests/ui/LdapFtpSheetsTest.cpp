@@ -11,6 +11,9 @@
 
 #include "config/Identity.h"
 #include "targets/Entry.h"
+#include "targets/FtpAccount.h"
+#include "targets/FtpFile.h"
+#include "targets/FtpServers.h"
 #include "targets/LdapAccount.h"
 #include "targets/LdapServers.h"
 #include "tests/support/UiDriver.h"
@@ -249,6 +252,21 @@ protected:
         ASSERT_NE(identity, nullptr);
         ldap = dynamic_cast<CLdapServers*>(identity->GetList(CLdapServers::kType));
         ASSERT_NE(ldap, nullptr);
+        ftp = dynamic_cast<CFtpServers*>(identity->GetList(CFtpServers::kType));
+        ASSERT_NE(ftp, nullptr);
+    }
+
+    CFtpAccount& AddFtpAccount(const wchar_t* name, const wchar_t* server)
+    {
+        auto account = std::make_unique<CFtpAccount>(ftp, name);
+        account->SetServer(server);
+        return *static_cast<CFtpAccount*>(ftp->AppendChild(std::move(account)));
+    }
+    static CFtpFile& AddFile(CFtpAccount& account, const wchar_t* name, const wchar_t* fileName)
+    {
+        auto file = std::make_unique<CFtpFile>(&account, name);
+        file->SetFileName(fileName);
+        return *static_cast<CFtpFile*>(account.AppendChild(std::move(file)));
     }
 
     CLdapAccount& AddLdapAccount(const wchar_t* name, const wchar_t* server)
@@ -297,6 +315,7 @@ protected:
     std::unique_ptr<CQuorvex> engine;
     CIdentity* identity = nullptr;
     CLdapServers* ldap = nullptr;
+    CFtpServers* ftp = nullptr;
 };
 
 }  // namespace
@@ -598,4 +617,261 @@ TEST_F(LdapFtpSheetsTest, LdapAssistantAddsAnEntryToAnExistingServerOrAServerAlo
     ASSERT_EQ(ldap->GetChildCount(), 2u);
     EXPECT_EQ(ldap->GetChild(1)->GetLiteralName(), L"Second");
     EXPECT_EQ(ldap->GetChild(1)->GetChildCount(), 0u);
+}
+
+TEST_F(LdapFtpSheetsTest, FtpAccountSheetAsksForCredentialsOnlyWithAuthentication)
+{
+    CFtpAccount& account = AddFtpAccount(L"web", L"ftp.example.test");
+    bool confirmed = false;
+    std::wstring caption;
+    std::vector<std::wstring> refusals;
+    Drive([&] { confirmed = account.EditProperties(0); },
+          [&](HWND sheet, DWORD uiThread) {
+              const HWND page = WaitForPage(sheet, IDC_FTP_AUTH);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              EXPECT_EQ(ControlText(page, IDC_TGT_PORT), L"21");
+              EXPECT_EQ(IsDlgButtonChecked(page, IDC_FTP_PASSIVE), BST_CHECKED);
+              // No login stored: no authentication.
+              EXPECT_EQ(IsDlgButtonChecked(page, IDC_FTP_AUTH), BST_UNCHECKED);
+              EXPECT_FALSE(Enabled(page, IDC_TGT_LOGIN));
+              EXPECT_FALSE(Enabled(page, IDC_TGT_PASSWORD));
+              EXPECT_FALSE(Enabled(page, IDC_TGT_ALLOW_CLEAR));
+              SetCheck(page, IDC_FTP_AUTH, true);
+              EXPECT_TRUE(Enabled(page, IDC_TGT_LOGIN));
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              // A line break would end the FTP command and start another.
+              SetControlText(page, IDC_TGT_LOGIN, L"user\r\nDELE index.html");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_TGT_LOGIN, L"user");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_TGT_PASSWORD, L"pw");
+              SetControlText(page, IDC_TGT_PORT, L"2121");
+              Click(page, IDC_TGT_DEFAULTS);
+              EXPECT_EQ(ControlText(page, IDC_TGT_PORT), L"21");
+              SetControlText(page, IDC_TGT_PORT, L"2121");
+              SetCheck(page, IDC_FTP_PASSIVE, false);
+              SetCheck(page, IDC_TGT_ALLOW_CLEAR, true);
+              SaveScreenshot(L"ftp-account");
+              PressSheetButton(sheet, PSBTN_OK);
+          });
+    EXPECT_EQ(caption, L"FTP Account Properties");
+    EXPECT_EQ(refusals, (std::vector<std::wstring>{L"Invalid login. This field cannot be blank.",
+                                                   L"This field cannot contain line breaks or other control characters.",
+                                                   L"Invalid password. This field cannot be blank."}));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(account.GetPort(), 2121u);
+    EXPECT_FALSE(account.IsPassive());
+    EXPECT_EQ(account.GetLogin(), L"user");
+    EXPECT_EQ(account.GetPassword(), L"pw");
+    EXPECT_TRUE(account.IsClearTextAllowed());
+
+    // Unticking authentication empties the credentials; Cancel first
+    // keeps them.
+    for (const bool cancel : {true, false}) {
+        Drive([&] { confirmed = account.EditProperties(0); },
+              [&](HWND sheet, DWORD) {
+                  const HWND page = WaitForPage(sheet, IDC_FTP_AUTH);
+                  ASSERT_TRUE(page);
+                  EXPECT_EQ(IsDlgButtonChecked(page, IDC_FTP_AUTH), BST_CHECKED);
+                  EXPECT_EQ(ControlText(page, IDC_TGT_LOGIN), L"user");
+                  SetCheck(page, IDC_FTP_AUTH, false);
+                  EXPECT_EQ(ControlText(page, IDC_TGT_LOGIN), L"");
+                  EXPECT_EQ(ControlText(page, IDC_TGT_PASSWORD), L"");
+                  EXPECT_FALSE(Enabled(page, IDC_TGT_LOGIN));
+                  PressSheetButton(sheet, cancel ? PSBTN_CANCEL : PSBTN_OK);
+              });
+        EXPECT_EQ(confirmed, !cancel);
+        EXPECT_EQ(account.GetLogin(), cancel ? L"user" : L"");
+        EXPECT_EQ(account.GetPassword(), cancel ? L"pw" : L"");
+        EXPECT_EQ(account.IsClearTextAllowed(), cancel);
+    }
+}
+
+TEST_F(LdapFtpSheetsTest, FtpFileSheetRefusesBadNamesAndKeepsTheTemplatesChosen)
+{
+    TemplateFolder folder;
+    const std::wstring online = folder.Make(L"ip.htm");
+    CFtpAccount& account = AddFtpAccount(L"web", L"ftp.example.test");
+    CFtpFile& file = AddFile(account, L"Home page", L"www/ip.htm");
+    AddFile(account, L"Other", L"other.txt");
+    bool confirmed = false;
+    std::wstring caption;
+    std::vector<std::wstring> refusals;
+    Drive([&] { confirmed = file.EditProperties(0); },
+          [&](HWND sheet, DWORD uiThread) {
+              const HWND page = WaitForPage(sheet, IDC_FILE_NAME);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              EXPECT_EQ(ControlText(page, IDC_FILE_NAME), L"www/ip.htm");
+              EXPECT_EQ(IsDlgButtonChecked(page, IDC_FILE_CUSTOM), BST_UNCHECKED);
+              EXPECT_FALSE(Enabled(page, IDC_FILE_CONFIGURE));
+              SetControlText(page, IDC_ITEM_SCREEN_NAME, L"other");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_ITEM_SCREEN_NAME, L"Status page");
+              SetControlText(page, IDC_FILE_NAME, L"");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_FILE_NAME, L"ip.htm\r\nDELE index.html");
+              refusals.push_back(RefusalOf(sheet, uiThread));
+              SetControlText(page, IDC_FILE_NAME, L"www/status.htm");
+
+              // The templates come from the template files dialog.
+              SetCheck(page, IDC_FILE_CUSTOM, true);
+              EXPECT_TRUE(Enabled(page, IDC_FILE_CONFIGURE));
+              PostClick(page, IDC_FILE_CONFIGURE);
+              const HWND dialog = WaitForWindow([&]() -> HWND {
+                  const HWND found = FindThreadWindow(uiThread, L"#32770", sheet);
+                  return found && GetDlgItem(found, IDC_TEMPLATE_ONLINE) ? found : nullptr;
+              });
+              ASSERT_NE(dialog, nullptr);
+              SetControlText(dialog, IDC_TEMPLATE_ONLINE, online);
+              PostClick(dialog, IDOK);
+              WaitForWindow([&]() -> HWND { return IsWindow(dialog) ? nullptr : page; });
+              SaveScreenshot(L"ftp-file-general");
+              PropSheet_SetCurSel(sheet, nullptr, 1);
+              WaitForWindow([&]() -> HWND {
+                  const HWND current = CurrentPage(sheet);
+                  return current && !GetDlgItem(current, IDC_FILE_NAME) ? current : nullptr;
+              });
+              SaveScreenshot(L"ftp-file-connections");
+              PressSheetButton(sheet, PSBTN_OK);
+          });
+    EXPECT_EQ(caption, L"FTP File Properties");
+    EXPECT_EQ(refusals, (std::vector<std::wstring>{L"This name already exists",
+                                                   L"Invalid file name. This field cannot be blank.",
+                                                   L"This field cannot contain line breaks or other control characters."}));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(file.GetLiteralName(), L"Status page");
+    EXPECT_EQ(file.GetFileName(), L"www/status.htm");
+    EXPECT_EQ(file.GetOnlineTemplate(), online);
+    EXPECT_EQ(file.GetOfflineTemplate(), L"");
+
+    // Unticking the box drops both templates; Cancel keeps them.
+    file.SetOfflineTemplate(online);
+    for (const bool cancel : {true, false}) {
+        Drive([&] { confirmed = file.EditProperties(0); },
+              [&](HWND sheet, DWORD) {
+                  const HWND page = WaitForPage(sheet, IDC_FILE_NAME);
+                  ASSERT_TRUE(page);
+                  EXPECT_EQ(IsDlgButtonChecked(page, IDC_FILE_CUSTOM), BST_CHECKED);
+                  SetCheck(page, IDC_FILE_CUSTOM, false);
+                  SetControlText(page, IDC_FILE_NAME, L"changed.txt");
+                  PressSheetButton(sheet, cancel ? PSBTN_CANCEL : PSBTN_OK);
+              });
+        EXPECT_EQ(confirmed, !cancel);
+        EXPECT_EQ(file.GetFileName(), cancel ? L"www/status.htm" : L"changed.txt");
+        EXPECT_EQ(file.GetOnlineTemplate(), cancel ? online : L"");
+        EXPECT_EQ(file.GetOfflineTemplate(), cancel ? online : L"");
+    }
+}
+
+TEST_F(LdapFtpSheetsTest, FtpFileStatusShowsTheServerWithItsPortAndFtpListInformation)
+{
+    CFtpAccount& account = AddFtpAccount(L"web", L"ftp.example.test");
+    account.SetPort(2121);
+    CFtpFile& file = AddFile(account, L"Home page", L"www/ip.htm");
+    std::wstring caption;
+    std::vector<std::wstring> texts;
+    Drive([&] { file.ShowInformation(); },
+          [&](HWND sheet, DWORD) {
+              const HWND page = WaitForPage(sheet, IDC_TSTATUS_MESSAGE);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              for (int id : {IDC_TSTATUS_NAME, IDC_TSTATUS_SERVER, IDC_TSTATUS_TARGET, IDC_TSTATUS_LAST_ADDRESS,
+                             IDC_TSTATUS_TEXT})
+                  texts.push_back(ControlText(page, id));
+              SaveScreenshot(L"ftp-file-status");
+              PressSheetButton(sheet, PSBTN_CANCEL);
+          });
+    EXPECT_EQ(caption, L"FTP File Status");
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Home page", L"ftp://ftp.example.test:2121", L"www/ip.htm",
+                                                L"(unavailable)", L"Not connected"}));
+
+    std::wstring count;
+    Drive([&] { ftp->ShowInformation(); },
+          [&](HWND sheet, DWORD) {
+              const HWND page = WaitForPage(sheet, IDC_INFO_COUNT);
+              ASSERT_TRUE(page);
+              caption = WindowText(sheet);
+              count = ControlText(page, IDC_INFO_COUNT);
+              SaveScreenshot(L"ftp-list-info");
+              PressSheetButton(sheet, PSBTN_CANCEL);
+          });
+    EXPECT_EQ(caption, L"FTP Server Properties");
+    EXPECT_EQ(count, L"1");
+}
+
+TEST_F(LdapFtpSheetsTest, FtpAssistantCreatesAPassiveServerWithAFileAndCancelLeavesNothing)
+{
+    for (const bool cancel : {true, false}) {
+        int result = -1;
+        std::wstring noAccount, noFileName;
+        Drive([&] { result = ftp->RunAssistant(); },
+              [&](HWND sheet, DWORD uiThread) {
+                  HWND page = WaitForPage(sheet, IDC_WHAT_NEW_SERVER);
+                  ASSERT_TRUE(page);
+                  // No server yet: choosing an existing one falls back to a new one.
+                  PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_WHAT_NEW_ZONE, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_WHAT_NEW_ZONE)));
+                  noAccount = Refusal(uiThread);
+                  EXPECT_EQ(IsDlgButtonChecked(page, IDC_WHAT_NEW_SERVER), BST_CHECKED);
+                  if (!cancel)
+                      SaveScreenshot(L"ftp-wizard-what");
+                  PressSheetButton(sheet, PSBTN_NEXT);
+
+                  page = WaitForPage(sheet, IDC_FTP_PASSIVE);
+                  ASSERT_TRUE(page);
+                  EXPECT_EQ(ControlText(page, IDC_TGT_PORT), L"21");
+                  EXPECT_EQ(IsDlgButtonChecked(page, IDC_FTP_PASSIVE), BST_CHECKED);
+                  EXPECT_EQ(IsDlgButtonChecked(page, IDC_FTP_AUTH), BST_UNCHECKED);
+                  SetControlText(page, IDC_TGT_NAME, L"Web space");
+                  SetControlText(page, IDC_TGT_SERVER, L"127.0.0.1");
+                  SetCheck(page, IDC_FTP_AUTH, true);
+                  SetControlText(page, IDC_TGT_LOGIN, L"user");
+                  SetControlText(page, IDC_TGT_PASSWORD, L"pw");
+                  if (!cancel)
+                      SaveScreenshot(L"ftp-wizard-server");
+                  PressSheetButton(sheet, PSBTN_NEXT);
+
+                  page = WaitForPage(sheet, IDC_FILE_NAME);
+                  ASSERT_TRUE(page);
+                  EXPECT_FALSE(Enabled(page, IDC_FILE_CONFIGURE));
+                  SetControlText(page, IDC_ITEM_SCREEN_NAME, L"Address");
+                  noFileName = RefusalOf(sheet, uiThread, PSBTN_NEXT);
+                  SetControlText(page, IDC_FILE_NAME, L"ip.txt");
+                  if (!cancel)
+                      SaveScreenshot(L"ftp-wizard-file");
+                  PressSheetButton(sheet, PSBTN_NEXT);
+
+                  page = WaitForPage(sheet, IDC_CREATE_SUMMARY);
+                  ASSERT_TRUE(page);
+                  EXPECT_TRUE(SummaryShows(page, L"ip.txt"));
+                  if (!cancel)
+                      SaveScreenshot(L"ftp-wizard-confirm");
+                  PressSheetButton(sheet, cancel ? PSBTN_CANCEL : PSBTN_NEXT);
+              });
+        EXPECT_EQ(noAccount, L"Please create an account first.");
+        EXPECT_EQ(noFileName, L"Invalid file name. This field cannot be blank.");
+        if (cancel) {
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(ftp->GetChildCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(result, 12325);
+        ASSERT_EQ(ftp->GetChildCount(), 1u);
+        const auto* account = dynamic_cast<const CFtpAccount*>(ftp->GetChild(0));
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->GetLiteralName(), L"Web space");
+        EXPECT_EQ(account->GetServer(), L"127.0.0.1");
+        EXPECT_EQ(account->GetPort(), 21u);
+        EXPECT_TRUE(account->IsPassive());
+        EXPECT_EQ(account->GetLogin(), L"user");
+        EXPECT_EQ(account->GetPassword(), L"pw");
+        ASSERT_EQ(account->GetChildCount(), 1u);
+        const auto* file = dynamic_cast<const CFtpFile*>(account->GetChild(0));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->GetLiteralName(), L"Address");
+        EXPECT_EQ(file->GetFileName(), L"ip.txt");
+        EXPECT_EQ(file->GetOnlineTemplate(), L"");
+    }
 }
