@@ -875,3 +875,101 @@ TEST_F(LdapFtpSheetsTest, FtpAssistantCreatesAPassiveServerWithAFileAndCancelLea
         EXPECT_EQ(file->GetOnlineTemplate(), L"");
     }
 }
+
+TEST_F(LdapFtpSheetsTest, GermanSheetsAndAssistantPages)
+{
+    CGermanResources german;
+    if (!german.IsLoaded())
+        GTEST_SKIP() << "no German resource library";
+    CLdapAccount& directory = AddLdapAccount(L"Verzeichnis", L"ldap.example.test");
+    CEntry& entry = AddEntry(directory, L"Zuhause", L"cn=home,dc=example,dc=test");
+    CFtpAccount& web = AddFtpAccount(L"Webspace", L"ftp.example.test");
+    web.SetLogin(L"user");
+    web.SetPassword(L"pw");
+    CFtpFile& file = AddFile(web, L"Adresse", L"www/ip.txt");
+
+    std::vector<std::wstring> captions;
+    // Each sheet's pages, one screenshot each; the sheet is cancelled.
+    const auto shoot = [&](const std::function<void()>& open, const std::vector<std::pair<int, std::wstring>>& pages) {
+        Drive(open, [&](HWND sheet, DWORD) {
+            captions.push_back(WindowText(sheet));
+            for (size_t n = 0; n < pages.size(); ++n) {
+                if (n > 0)
+                    PropSheet_SetCurSel(sheet, nullptr, static_cast<int>(n));
+                EXPECT_TRUE(WaitForWindow([&]() -> HWND {
+                    const HWND page = CurrentPage(sheet);
+                    const bool general = pages[n].first != 0;
+                    return page && IsWindowVisible(page) && (GetDlgItem(page, pages[n].first) != nullptr) == general
+                               ? page
+                               : nullptr;
+                }));
+                // The page has been found; let it finish painting.
+                Sleep(300);
+                SaveScreenshot(pages[n].second + L"-de");
+            }
+            PressSheetButton(sheet, PSBTN_CANCEL);
+        });
+    };
+    shoot([&] { directory.EditProperties(0); }, {{IDC_LDAP_ATTRIBUTE, L"ldap-account"}});
+    shoot([&] { entry.EditProperties(0); }, {{IDC_ENTRY_DN, L"ldap-entry-general"}, {0, L"ldap-entry-connections"}});
+    shoot([&] { entry.ShowInformation(); }, {{IDC_TSTATUS_MESSAGE, L"ldap-entry-status"}});
+    shoot([&] { web.EditProperties(0); }, {{IDC_FTP_AUTH, L"ftp-account"}});
+    shoot([&] { file.EditProperties(0); }, {{IDC_FILE_NAME, L"ftp-file-general"}, {0, L"ftp-file-connections"}});
+    shoot([&] { file.ShowInformation(); }, {{IDC_TSTATUS_MESSAGE, L"ftp-file-status"}});
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"Eigenschaften des LDAP-Kontos",
+                                                   L"Eigenschaften des Verzeichniseintrags",
+                                                   L"Status des Verzeichniseintrags", L"Eigenschaften des FTP-Kontos",
+                                                   L"Eigenschaften der FTP-Datei", L"Status der FTP-Datei"}));
+
+    // The assistants' pages, new server and item, then cancelled.
+    struct Step {
+        int controlId;
+        std::wstring screenshot;
+        std::function<void(HWND page)> fill;
+    };
+    const auto walk = [&](CItem& list, const std::vector<Step>& steps) {
+        Drive([&] { list.RunAssistant(); },
+              [&](HWND sheet, DWORD) {
+                  for (const Step& step : steps) {
+                      const HWND page = WaitForPage(sheet, step.controlId);
+                      ASSERT_TRUE(page) << std::string(step.screenshot.begin(), step.screenshot.end());
+                      if (step.fill)
+                          step.fill(page);
+                      if (step.controlId == IDC_CREATE_SUMMARY)
+                          EXPECT_TRUE(SummaryShows(page, L"127.0.0.1"));
+                      SaveScreenshot(step.screenshot + L"-de");
+                      PressSheetButton(sheet, step.controlId == IDC_CREATE_SUMMARY ? PSBTN_CANCEL : PSBTN_NEXT);
+                  }
+              });
+    };
+    walk(*ldap, {{IDC_WHAT_NEW_SERVER, L"ldap-wizard-what", {}},
+                 {IDC_LDAP_ATTRIBUTE, L"ldap-wizard-server",
+                  [](HWND page) {
+                      SetControlText(page, IDC_TGT_NAME, L"Zweiter");
+                      SetControlText(page, IDC_TGT_SERVER, L"127.0.0.1");
+                      SetControlText(page, IDC_LDAP_ATTRIBUTE, L"description");
+                  }},
+                 {IDC_ENTRY_DN, L"ldap-wizard-entry",
+                  [](HWND page) {
+                      SetControlText(page, IDC_ITEM_SCREEN_NAME, L"Laptop");
+                      SetControlText(page, IDC_ENTRY_DN, L"cn=laptop,dc=example,dc=test");
+                  }},
+                 {IDC_CREATE_SUMMARY, L"ldap-wizard-confirm", {}}});
+    walk(*ftp, {{IDC_WHAT_NEW_SERVER, L"ftp-wizard-what", {}},
+                {IDC_FTP_PASSIVE, L"ftp-wizard-server",
+                 [](HWND page) {
+                     SetControlText(page, IDC_TGT_NAME, L"Zweiter");
+                     SetControlText(page, IDC_TGT_SERVER, L"127.0.0.1");
+                     SetCheck(page, IDC_FTP_AUTH, true);
+                     SetControlText(page, IDC_TGT_LOGIN, L"user");
+                     SetControlText(page, IDC_TGT_PASSWORD, L"pw");
+                 }},
+                {IDC_FILE_NAME, L"ftp-wizard-file",
+                 [](HWND page) {
+                     SetControlText(page, IDC_ITEM_SCREEN_NAME, L"Adresse 2");
+                     SetControlText(page, IDC_FILE_NAME, L"ip2.txt");
+                 }},
+                {IDC_CREATE_SUMMARY, L"ftp-wizard-confirm", {}}});
+    EXPECT_EQ(ldap->GetChildCount(), 1u);
+    EXPECT_EQ(ftp->GetChildCount(), 1u);
+}
