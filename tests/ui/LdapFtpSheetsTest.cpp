@@ -20,6 +20,7 @@
 #include "tests/ui/FileDialogDriver.h"
 #include "tests/ui/GermanResources.h"
 #include "tests/ui/UiEngine.h"
+#include "ui/AccountWizardSheet.h"
 #include "ui/ItemSheets.h"
 #include "ui/TemplateFilesDlg.h"
 #include "ui/UiResources.h"
@@ -58,6 +59,28 @@ std::wstring Refusal(DWORD uiThread)
         WaitForWindow([&]() -> HWND { return IsWindow(box) ? nullptr : GetDesktopWindow(); });
     }
     return text;
+}
+
+// A visible sheet of the thread whose current page holds the control.
+HWND FindSheetShowing(DWORD uiThread, int controlId)
+{
+    struct Search {
+        int controlId;
+        HWND found;
+    } search{controlId, nullptr};
+    EnumThreadWindows(
+        uiThread,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            const HWND page = IsWindowVisible(window) ? CurrentPage(window) : nullptr;
+            if (page && GetDlgItem(page, s->controlId)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Template files in a folder of the test's own, removed afterwards.
@@ -972,4 +995,43 @@ TEST_F(LdapFtpSheetsTest, GermanSheetsAndAssistantPages)
                 {IDC_CREATE_SUMMARY, L"ftp-wizard-confirm", {}}});
     EXPECT_EQ(ldap->GetChildCount(), 1u);
     EXPECT_EQ(ftp->GetChildCount(), 1u);
+}
+
+TEST_F(LdapFtpSheetsTest, AccountAssistantRunsTheLdapAssistantForTheLdapServers)
+{
+    CAccountWizardSheet outer(*engine);
+    INT_PTR result = 0;
+    RunWhileModal([&] { result = outer.DoModal(nullptr); },
+                  [&](DWORD uiThread) {
+                      const HWND window = WaitForWindow([&] { return outer.GetHwnd(); });
+                      ASSERT_TRUE(WaitForPage(window, CWizardPage::kBigTitleId));
+                      PressSheetButton(window, PSBTN_NEXT);
+                      HWND page = WaitForPage(window, IDC_SERVER_TYPE_LIST);
+                      ASSERT_TRUE(page);
+                      // The lists in the identity's order: DNS, dynamic DNS, FTP, LDAP, SMTP.
+                      SendMessageW(GetDlgItem(page, IDC_SERVER_TYPE_LIST), LB_SETCURSEL, 3, 0);
+                      PressSheetButton(window, PSBTN_NEXT);
+
+                      const HWND inner = WaitForWindow([&] { return FindSheetShowing(uiThread, IDC_TGT_WHAT_ACCOUNT); });
+                      ASSERT_TRUE(inner);
+                      ASSERT_NE(inner, window);
+                      PressSheetButton(inner, PSBTN_NEXT);
+                      page = WaitForPage(inner, IDC_LDAP_ATTRIBUTE);
+                      ASSERT_TRUE(page);
+                      SetControlText(page, IDC_TGT_NAME, L"Directory");
+                      SetControlText(page, IDC_TGT_SERVER, L"127.0.0.1");
+                      SetControlText(page, IDC_LDAP_ATTRIBUTE, L"description");
+                      SetCheck(page, IDC_TGT_WANT_ITEM, false);
+                      PressSheetButton(inner, PSBTN_NEXT);
+                      ASSERT_TRUE(WaitForPage(inner, IDC_CREATE_SUMMARY));
+                      PressSheetButton(inner, PSBTN_NEXT);
+
+                      // Items created: the Account Assistant's completion page.
+                      ASSERT_TRUE(WaitForPage(window, IDC_ANOTHER_ACCOUNT));
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      PressSheetButton(window, PSBTN_FINISH);
+                  });
+    EXPECT_EQ(result, 12325);
+    ASSERT_EQ(ldap->GetChildCount(), 1u);
+    EXPECT_EQ(ldap->GetChild(0)->GetLiteralName(), L"Directory");
 }
