@@ -4,6 +4,7 @@
 #include "ui/CountdownDlg.h"
 #include "ui/DdnsSheets.h"
 #include "ui/DnsSheets.h"
+#include "ui/LdapFtpSheets.h"
 #include "ui/MailSheets.h"
 
 namespace {
@@ -19,6 +20,7 @@ CItemSheets::CItemSheets(CQuorvex& engine)
 {
     m_providers.push_back(std::make_unique<CDdnsSheets>(engine));
     m_providers.push_back(std::make_unique<CMailSheets>());
+    m_providers.push_back(std::make_unique<CLdapFtpSheets>());
     m_providers.push_back(std::make_unique<CDnsSheets>(engine));
     m_providers.push_back(std::make_unique<CConnectionSheets>(engine));
 }
