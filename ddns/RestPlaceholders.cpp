@@ -1,5 +1,7 @@
 #include "ddns/RestPlaceholders.h"
 
+#include <cwchar>
+
 #include "ddns/HostRules.h"
 #include "ddns/JsonValue.h"
 #include "ddns/Parameter.h"
@@ -115,6 +117,16 @@ bool CRestPlaceholders::Expand(std::wstring_view text, Escape escape, Text& out)
         case Escape::Json:
             value = CJsonValue::Escape(value);
             break;
+        case Escape::Path: {
+            std::wstring plain;
+            for (const wchar_t c : value) {
+                if (wcschr(L".[]=,\\", c))
+                    plain += L'\\';
+                plain += c;
+            }
+            value = std::move(plain);
+            break;
+        }
         case Escape::Header:
             for (const wchar_t c : value)
                 if (c < 0x20 || c == 0x7F)

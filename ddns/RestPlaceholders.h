@@ -8,7 +8,8 @@
 //   - one of the variable names of the plug-in format ("ipaddr",
 //     "password", "dnsname", ...), without the "%".
 // Values are escaped for where they go: percent-encoded in URLs and form
-// bodies, JSON-escaped in JSON bodies; a header value holding a line break
+// bodies, JSON-escaped in JSON bodies, made plain in the JSON paths of
+// lookup values ("records[name={subdomain}].id"); a header value holding a line break
 // or another control character is refused, so no value can add a header.
 // Text between braces that is not a name ("{}", "{\"a\":1}") stays as written.
 
@@ -22,7 +23,9 @@ class IRequestValues;
 
 class CRestPlaceholders {
 public:
-    enum class Escape { Url, Header, Json, Form };
+    // Path: a step of a JSON path (CJsonValue::Find), its special characters
+    // made plain with "\".
+    enum class Escape { Url, Header, Json, Form, Path };
 
     struct Text {
         std::wstring text;

@@ -20,7 +20,7 @@
 //   Value=name,path,kind,code   the placeholder "name" gets the value at
 //                          `path` of the JSON answer; kind and code give
 //                          the status when it is missing (default: host
-//                          not found, on hold)
+//                          not found, on hold); a path with "," is quoted
 //
 // Answer rules are tried in file order; kind and code are those of
 // "Response" lines. Any error leaves a description of the problem.

@@ -136,7 +136,10 @@ int CRestUpdate::Run()
         CJsonValue json;
         const bool isJson = CJsonValue::Parse(answer.body, json);
         for (const CRestValue& value : lookup.values) {
-            const CJsonValue* found = isJson ? json.Find(utf::ToUtf8(value.path)) : nullptr;
+            CRestPlaceholders::Text path;
+            if (!m_placeholders.Expand(value.path, CRestPlaceholders::Escape::Path, path))
+                return -kInvalidData;
+            const CJsonValue* found = isJson ? json.Find(utf::ToUtf8(path.text)) : nullptr;
             if (!found || !IsPlainValue(*found) || found->GetType() == CJsonValue::Type::Null)
                 return value.missingResult;
             m_placeholders.Set(value.name, utf::FromUtf8(found->GetText()));

@@ -139,10 +139,13 @@ bool CServiceDefinition::CheckPlaceholders(const wchar_t* section, const CHttpSe
     if (!info.rest)
         return true;
     std::vector<std::wstring> known;  // the values of the lookups so far
-    const auto check = [&](const std::wstring& where, const CRestRequest& request) {
+    const auto check = [&](const std::wstring& where, const CRestRequest& request,
+                           const std::vector<CRestValue>& values) {
         std::vector<std::wstring> texts = request.headers;
         texts.push_back(request.url);
         texts.push_back(request.body);
+        for (const CRestValue& value : values)
+            texts.push_back(value.path);
         for (const std::wstring& text : texts)
             for (const std::wstring& name : CRestPlaceholders::Names(text)) {
                 const auto same = [&](const std::wstring& other) { return EqualsNoCase(other, name); };
@@ -158,12 +161,12 @@ bool CServiceDefinition::CheckPlaceholders(const wchar_t* section, const CHttpSe
         return true;
     };
     for (const CRestLookup& lookup : info.lookups) {
-        if (!check(lookup.section, lookup.request))
+        if (!check(lookup.section, lookup.request, lookup.values))
             return false;
         for (const CRestValue& value : lookup.values)
             known.push_back(value.name);
     }
-    return check(section, info.request);
+    return check(section, info.request, {});
 }
 
 bool CServiceDefinition::ReadHttpSection(CInfFile& file, const wchar_t* section, CHttpServiceInformation& info)

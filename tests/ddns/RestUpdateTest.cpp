@@ -33,7 +33,7 @@ const std::wstring kCloudLike =
     L"[Zone]\nRequest=https://api.fictional.test/zones?name={domain}\n"
     L"Header=\"Authorization: Bearer {password}\"\nValue=zone,result[0].id\nStatus=403,2,3\n"
     L"[Record]\nRequest=https://api.fictional.test/zones/{zone}/records?type=A&name={dnsname}\n"
-    L"Header=\"Authorization: Bearer {password}\"\nValue=record,result[type=A].id\n"
+    L"Header=\"Authorization: Bearer {password}\"\nValue=record,\"result[type=A,name={dnsname}].id\"\n"
     L"[Dynamic-Common]\nttl=300\n";
 
 struct Loaded {
@@ -100,7 +100,7 @@ TEST(RestDefinition, ReadsRequestLookupsAndRulesInFileOrder)
               L"{\"type\":\"A\",\"name\":\"{dnsname}\",\"content\":\"{ipaddr}\",\"ttl\":{ttl}}");
     ASSERT_EQ(info.lookups.size(), 2u);
     EXPECT_EQ(info.lookups[0].request.method, L"GET");
-    EXPECT_EQ(info.lookups[1].values[0].path, L"result[type=A].id");
+    EXPECT_EQ(info.lookups[1].values[0].path, L"result[type=A,name={dnsname}].id");
     EXPECT_EQ(info.lookups[1].values[0].missingResult, -14);
     ASSERT_EQ(info.rules.size(), 4u);
     EXPECT_EQ(info.rules[0].kind, CAnswerRule::Kind::Status);
@@ -172,7 +172,9 @@ TEST_F(RestUpdateTest, LooksUpIdentifiersThenSendsTheUpdate)
     ASSERT_TRUE(ok);
     // The identifiers come from outside: whatever they hold stays one path segment.
     transport.answers = {{0, 200, R"({"result":[{"id":"z/1"}]})"},
-                         {0, 200, R"({"result":[{"type":"AAAA","id":"no"},{"type":"A","id":"r 2?x"}]})"},
+                         {0, 200, R"({"result":[{"type":"AAAA","name":"home.example.org","id":"no"},)"
+                          R"({"type":"A","name":"homeXexample.org","id":"no"},)"
+                          R"({"type":"A","name":"home.example.org","id":"r 2?x"}]})"},
                          {0, 200, R"({"success":true})"}};
     EXPECT_EQ(Run(d), 26);
     ASSERT_EQ(transport.calls.size(), 3u);
