@@ -146,8 +146,8 @@ int CHttpHost::DoUpdate()
             headers = http_answer::BuildBasicAuthorization(ToAnsi(credentials));
         }
         if (section.rest) {
-            // A REST request sends Basic credentials on its own lines, not
-            // as the end of the header block.
+            // The Basic header ends the header block with a blank line;
+            // a REST request has more headers after it.
             CRestUpdate update(definition, IsDynamic(), IsOnline(), *this, *this);
             update.SetAuthorization(TrimLineBreaks(headers).empty() ? L"" : TrimLineBreaks(headers) + L"\r\n");
             result = update.Run();

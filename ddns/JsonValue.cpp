@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "util/Utf.h"
+
 
 struct JsonParser {
     std::string_view text;
@@ -35,21 +37,9 @@ struct JsonParser {
 
     static void AppendUtf8(std::string& out, uint32_t code)
     {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        std::wstring character;
+        utf::AppendCodePoint(character, static_cast<char32_t>(code));
+        out += utf::ToUtf8(character);
     }
 
     bool Hex4(uint32_t& code)
