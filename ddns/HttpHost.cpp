@@ -79,7 +79,7 @@ bool CHttpHost::SendRequest(const CRestCall& call)
     const IDdnsEnvironment* environment = GetEnvironment();
     const bool ignoreCertificates = environment && environment->IgnoreInvalidCertificates();
     if (!m_request.Send(call.url, call.headers, CQxHttpWebRequest::kUpdateFlags, true, ignoreCertificates, call.method,
-                        call.body)) {
+                        call.body, call.keepToOrigin)) {
         SetUpdateError(m_request.GetLastError());
         return false;
     }

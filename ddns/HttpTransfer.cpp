@@ -92,8 +92,11 @@ DWORD CHttpTransfer::Run()
             return ERROR_HTTP_REDIRECT_FAILED;
         // Credentials go only where they were meant to go: a redirect to
         // another host, port or scheme is followed without them.
-        if (OriginOf(next) != OriginOf(url))
+        if (OriginOf(next) != OriginOf(url)) {
+            if (m_keepToOrigin)
+                return ERROR_HTTP_REDIRECT_FAILED;
             m_headers = WithoutAuthorization(m_headers);
+        }
         // Only 307 and 308 repeat the request as it was; the others lead
         // to a page that is read.
         if (m_statusCode != 307 && m_statusCode != 308) {

@@ -30,6 +30,9 @@ public:
         m_method = std::move(method);
         m_requestBody = std::move(body);
     }
+    // Redirects to another server, port or scheme fail: for requests whose
+    // headers or body carry secrets the transfer cannot tell apart.
+    void KeepToOrigin(bool keep) { m_keepToOrigin = keep; }
 
     // Reads at most this much of the body, whether a length is announced
     // or not (a page read only for what it starts with).
@@ -53,6 +56,7 @@ private:
     std::wstring m_headers;   // without credentials once redirected to another host
     std::wstring m_method = L"GET";
     std::string m_requestBody;
+    bool m_keepToOrigin = false;
     const bool m_readBody;
     const bool m_ignoreCertificateErrors;
     size_t m_bodyLimit = 0;  // none

@@ -18,7 +18,8 @@ public:
     // Empties the body and runs the request. A body read that fails counts
     // as a failed request.
     bool Send(const std::wstring& url, const std::wstring& headers, DWORD flags, bool readBody,
-              bool ignoreCertificateErrors, const std::wstring& method = L"GET", const std::string& body = {});
+              bool ignoreCertificateErrors, const std::wstring& method = L"GET", const std::string& body = {},
+              bool keepToOrigin = false);
 
     // Reads at most this much of every body from now on (0: the transfer's
     // own limits).

@@ -12,6 +12,9 @@ struct CRestCall {
     std::wstring headersDisplay;
     std::string body;             // UTF-8; empty: none
     std::wstring bodyDisplay;
+    // Its headers and body may carry secrets in any form: it follows no
+    // redirect to another server.
+    bool keepToOrigin = false;
 };
 
 struct CRestAnswer {

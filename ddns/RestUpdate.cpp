@@ -93,6 +93,7 @@ bool CRestUpdate::BuildCall(const CRestRequest& request, CRestCall& call)
 {
     call = {};
     call.method = request.method;
+    call.keepToOrigin = true;
     CRestPlaceholders::Text text;
     if (!m_placeholders.Expand(request.url, CRestPlaceholders::Escape::Url, text))
         return false;
