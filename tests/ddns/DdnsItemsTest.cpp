@@ -173,8 +173,9 @@ TEST_F(DdnsItems, PluginOfANewerFormatOrWithABadRestRequestIsRefusedAndLogged)
 {
     const std::wstring head = L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Later\n"
                               L"WebSite=http://s.test/\nAccount=http://s.test/a\n[Domains]\n*owndomain=dynamic\n";
-    environment.WritePlugin(L"later.dns", head + L"FormatVersion=3\n[Dynamic]\nScript=http://s.test/u\n");
-    environment.WritePlugin(L"rest.dns", head + L"FormatVersion=2\n[Dynamic]\nRequest=http://s.test/{zoneid}\n");
+    environment.WritePlugin(L"later.dns", head + L"[Service]\nFormatVersion=3\n[Dynamic]\nScript=http://s.test/u\n");
+    environment.WritePlugin(L"rest.dns",
+                            head + L"[Service]\nFormatVersion=2\n[Dynamic]\nRequest=http://s.test/{zoneid}\n");
     EXPECT_EQ(tree.List()->AddService(L"", L"later.dns"), nullptr);
     EXPECT_EQ(tree.List()->AddService(L"", L"rest.dns"), nullptr);
     ASSERT_EQ(tree.services.log.size(), 2u);
