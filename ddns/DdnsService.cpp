@@ -62,12 +62,35 @@ bool CDdnsService::LoadDefinition(const std::wstring& fileName)
     if (file.find_first_of(L"\\/:") != std::wstring::npos)
         return false;
     if (!m_definition.LoadFile(catalog.GetFolder() / file, environment->GetProgramVersion())) {
-        if (m_definition.GetRejection() == CServiceDefinition::Rejection::BadPort)
-            ReportBadPort(file);
+        ReportRejection(file);
         return false;
     }
     SetName(m_definition.name);
     return true;
+}
+
+void CDdnsService::ReportRejection(const std::wstring& file) const
+{
+    CItemServices* services = GetServices();
+    if (!services)
+        return;
+    switch (m_definition.GetRejection()) {
+    case CServiceDefinition::Rejection::BadPort:
+        ReportBadPort(file);
+        break;
+    case CServiceDefinition::Rejection::NewerFormat:
+        services->WriteLog(CItemServices::LogLevel::Error,
+                           FormatText(L"Plug-in '%s' not loaded: %s. A newer version of the program reads it.",
+                                      file.c_str(), m_definition.GetProblem().c_str()));
+        break;
+    case CServiceDefinition::Rejection::BadRequest:
+        services->WriteLog(CItemServices::LogLevel::Error,
+                           FormatText(L"Plug-in '%s' not loaded: %s. Correct the file or ask its author for a new one.",
+                                      file.c_str(), m_definition.GetProblem().c_str()));
+        break;
+    default:
+        break;
+    }
 }
 
 void CDdnsService::ReportBadPort(const std::wstring& file) const

@@ -55,6 +55,9 @@ public:
     IDdnsEnvironment* GetEnvironment() const;
 
 private:
+    // Logs why a plug-in is refused when the user can act on it: a file
+    // of a newer format, a REST request that is not valid, a port out of range.
+    void ReportRejection(const std::wstring& file) const;
     // Logs why a plug-in whose port is out of range is refused.
     void ReportBadPort(const std::wstring& file) const;
 

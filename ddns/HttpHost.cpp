@@ -9,6 +9,7 @@
 #include "ddns/DdnsService.h"
 #include "ddns/HttpAnswer.h"
 #include "ddns/RequestUrl.h"
+#include "ddns/RestUpdate.h"
 #include "util/Ansi.h"
 #include "util/ErrorText.h"
 #include "util/Folders.h"
@@ -54,9 +55,22 @@ void CHttpHost::DebugLine(const wchar_t* tag, const std::wstring& text)
 
 bool CHttpHost::SendRequest(const std::wstring& url, const std::wstring& display, const std::wstring& headers)
 {
-    if (!headers.empty())
-        DebugLine(L"HDR", MaskCredentials(TrimLineBreaks(headers)));
-    DebugLine(L"REQ", display);
+    CRestCall call;
+    call.method = L"GET";
+    call.url = url;
+    call.urlDisplay = display;
+    call.headers = headers;
+    call.headersDisplay = MaskCredentials(headers);
+    return SendRequest(call);
+}
+
+bool CHttpHost::SendRequest(const CRestCall& call)
+{
+    if (!call.headers.empty())
+        DebugLine(L"HDR", TrimLineBreaks(call.headersDisplay));
+    DebugLine(L"REQ", call.method == L"GET" ? call.urlDisplay : call.method + L" " + call.urlDisplay);
+    if (!call.body.empty())
+        DebugLine(L"BODY", call.bodyDisplay);
     m_httpStatus = 0;
     if (IsCancelRequested()) {
         SetUpdateError(ERROR_CANCELLED);
@@ -64,7 +78,8 @@ bool CHttpHost::SendRequest(const std::wstring& url, const std::wstring& display
     }
     const IDdnsEnvironment* environment = GetEnvironment();
     const bool ignoreCertificates = environment && environment->IgnoreInvalidCertificates();
-    if (!m_request.Send(url, headers, CQxHttpWebRequest::kUpdateFlags, true, ignoreCertificates)) {
+    if (!m_request.Send(call.url, call.headers, CQxHttpWebRequest::kUpdateFlags, true, ignoreCertificates, call.method,
+                        call.body, call.keepToOrigin)) {
         SetUpdateError(m_request.GetLastError());
         return false;
     }
@@ -74,6 +89,20 @@ bool CHttpHost::SendRequest(const std::wstring& url, const std::wstring& display
     }
     m_httpStatus = m_request.GetStatusCode();
     return m_httpStatus != 0;
+}
+
+CRestAnswer CHttpHost::Send(const CRestCall& call, bool update)
+{
+    SetUpdateError(0);
+    const bool sent = SendRequest(call);
+    CRestAnswer answer{GetUpdateError(), m_httpStatus, {}};
+    if (!sent)
+        return answer;
+    if (update)
+        SaveAnswer();
+    const std::vector<uint8_t>& body = m_request.GetBody();
+    answer.body.assign(body.begin(), body.end());
+    return answer;
 }
 
 int CHttpHost::ResultFromTransport() const
@@ -115,7 +144,16 @@ int CHttpHost::DoUpdate()
         if (definition.authentication == 1) {
             const std::wstring credentials = http_answer::BasicCredentials(account->GetLogin(), account->GetPassword());
             headers = http_answer::BuildBasicAuthorization(ToAnsi(credentials));
-        } else if (definition.authentication == 2) {
+        }
+        if (section.rest) {
+            // The Basic header ends the header block with a blank line;
+            // a REST request has more headers after it.
+            CRestUpdate update(definition, IsDynamic(), IsOnline(), *this, *this);
+            update.SetAuthorization(TrimLineBreaks(headers).empty() ? L"" : TrimLineBreaks(headers) + L"\r\n");
+            result = update.Run();
+            return;
+        }
+        if (definition.authentication == 2) {
             SendRequest(section.url, MaskCredentials(section.url), L"");
             result = ResultFromTransport();
             if (result != item_rules::kUpToDate)

@@ -2,7 +2,8 @@
 // A host of an HTTP service: one GET request built from the service's
 // plug-in and the host's values (two when the service asks for a challenge
 // first), the answer classified into an update status by the service's
-// patterns. A copy of the last answer is kept in the cache folder for the
+// patterns; or, for a REST service, its lookups and update request
+// (CRestUpdate). A copy of the last answer is kept in the cache folder for the
 // status sheet ("ResponseFileName").
 
 #include <mutex>
@@ -10,8 +11,9 @@
 
 #include "ddns/Host.h"
 #include "ddns/QxHttpWebRequest.h"
+#include "ddns/RestTransport.h"
 
-class CHttpHost : public CHost {
+class CHttpHost : public CHost, private IRestTransport {
 public:
     CHttpHost(CDdnsAccount* parent, std::wstring name);
     ~CHttpHost() override;
@@ -32,8 +34,12 @@ public:
     int GetHttpStatus() const { return m_httpStatus; }
 
 private:
-    // Sends one request; `display` is the URL as debug lines show it.
+    // Sends one GET request; `display` is the URL as debug lines show it.
     bool SendRequest(const std::wstring& url, const std::wstring& display, const std::wstring& headers);
+    // Sends any request; debug lines show its display texts.
+    bool SendRequest(const CRestCall& call);
+    // IRestTransport: one request of a REST update.
+    CRestAnswer Send(const CRestCall& call, bool update) override;
     int ResultFromTransport() const;
     void SaveAnswer();
     void DeleteAnswer();

@@ -92,8 +92,17 @@ DWORD CHttpTransfer::Run()
             return ERROR_HTTP_REDIRECT_FAILED;
         // Credentials go only where they were meant to go: a redirect to
         // another host, port or scheme is followed without them.
-        if (OriginOf(next) != OriginOf(url))
+        if (OriginOf(next) != OriginOf(url)) {
+            if (m_keepToOrigin)
+                return ERROR_HTTP_REDIRECT_FAILED;
             m_headers = WithoutAuthorization(m_headers);
+        }
+        // Only 307 and 308 repeat the request as it was; the others lead
+        // to a page that is read.
+        if (m_statusCode != 307 && m_statusCode != 308) {
+            m_method = L"GET";
+            m_requestBody.clear();
+        }
         url = std::move(next);
     }
 }
@@ -139,7 +148,7 @@ DWORD CHttpTransfer::SendOne(const std::wstring& url, HINTERNET& request)
     DWORD flags = GetFlags() | INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (parts.nScheme == INTERNET_SCHEME_HTTPS)
         flags |= INTERNET_FLAG_SECURE;
-    request = SetRequest(HttpOpenRequestW(connection, L"GET", object.c_str(), nullptr, nullptr, nullptr, flags, 0));
+    request = SetRequest(HttpOpenRequestW(connection, m_method.c_str(), object.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!request)
         return IsAbandoned() ? ERROR_CANCELLED : ::GetLastError();
     // Some Internet libraries do not pass the session's time-outs on.
@@ -151,7 +160,9 @@ DWORD CHttpTransfer::SendOne(const std::wstring& url, HINTERNET& request)
     // its handles and goes no further.
     for (int retries = 0;; ++retries) {
         const bool sent = HttpSendRequestW(request, headers.empty() ? nullptr : headers.c_str(),
-                                           static_cast<DWORD>(headers.size()), nullptr, 0);
+                                           static_cast<DWORD>(headers.size()),
+                                           m_requestBody.empty() ? nullptr : m_requestBody.data(),
+                                           static_cast<DWORD>(m_requestBody.size()));
         const DWORD error = ::GetLastError();
         if (IsAbandoned())
             return ERROR_CANCELLED;

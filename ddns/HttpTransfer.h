@@ -1,7 +1,7 @@
 #pragma once
-// The transfer of an HTTP(S) GET request: sends it with optional headers
-// (again past certificate errors when asked to) and reads the answer's
-// status and body.
+// The transfer of an HTTP(S) request (GET unless another method and a
+// body are given): sends it with optional headers (again past certificate
+// errors when asked to) and reads the answer's status and body.
 //
 // Redirects are followed here, one request at a time, at most kMaxRedirects
 // of them (more fail with ERROR_HTTP_REDIRECT_FAILED), rather than by
@@ -24,6 +24,16 @@ public:
 
     CHttpTransfer(std::wstring url, std::wstring headers, bool readBody, bool ignoreCertificateErrors);
 
+    // Another method than GET, and the body it sends (may be empty).
+    void SetMethod(std::wstring method, std::string body)
+    {
+        m_method = std::move(method);
+        m_requestBody = std::move(body);
+    }
+    // Redirects to another server, port or scheme fail: for requests whose
+    // headers or body carry secrets the transfer cannot tell apart.
+    void KeepToOrigin(bool keep) { m_keepToOrigin = keep; }
+
     // Reads at most this much of the body, whether a length is announced
     // or not (a page read only for what it starts with).
     void SetBodyLimit(size_t limit) { m_bodyLimit = limit; }
@@ -44,6 +54,9 @@ private:
 
     const std::wstring m_url;
     std::wstring m_headers;   // without credentials once redirected to another host
+    std::wstring m_method = L"GET";
+    std::string m_requestBody;
+    bool m_keepToOrigin = false;
     const bool m_readBody;
     const bool m_ignoreCertificateErrors;
     size_t m_bodyLimit = 0;  // none

@@ -5,12 +5,15 @@
 #include "util/Utf.h"
 
 bool CQxHttpWebRequest::Send(const std::wstring& url, const std::wstring& headers, DWORD flags, bool readBody,
-                             bool ignoreCertificateErrors)
+                             bool ignoreCertificateErrors, const std::wstring& method, const std::string& body,
+                             bool keepToOrigin)
 {
     m_body.clear();
     m_statusCode = 0;
     const auto transfer = std::make_shared<CHttpTransfer>(url, headers, readBody, ignoreCertificateErrors);
     transfer->SetBodyLimit(m_bodyLimit);
+    transfer->SetMethod(method, body);
+    transfer->KeepToOrigin(keepToOrigin);
     const bool done = Execute(transfer, flags);
     // A transfer that was given up may still be writing its own results.
     if (!transfer->IsAbandoned()) {

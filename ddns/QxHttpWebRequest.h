@@ -1,6 +1,7 @@
 #pragma once
-// An HTTP(S) GET request with optional headers that reads the answer's
-// body and, when asked to, sends again past certificate errors.
+// An HTTP(S) request with optional headers (GET, or another method with a
+// body) that reads the answer's body and, when asked to, sends again past
+// certificate errors.
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,8 @@ public:
     // Empties the body and runs the request. A body read that fails counts
     // as a failed request.
     bool Send(const std::wstring& url, const std::wstring& headers, DWORD flags, bool readBody,
-              bool ignoreCertificateErrors);
+              bool ignoreCertificateErrors, const std::wstring& method = L"GET", const std::string& body = {},
+              bool keepToOrigin = false);
 
     // Reads at most this much of every body from now on (0: the transfer's
     // own limits).

@@ -1,50 +1,24 @@
 #include "ddns/ServiceDefinition.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include "ddns/InfFields.h"
 #include "ddns/InfFile.h"
 #include "ddns/PluginVersion.h"
+#include "ddns/RestPlaceholders.h"
+#include "ddns/RestSectionReader.h"
 #include "util/NoCase.h"
+
+using namespace inf_fields;
 
 namespace {
 
 constexpr wchar_t kService[] = L"Service";
 
-// Field `index` of the first line with `key`; false when there is none.
-bool ReadText(CInfFile& file, const wchar_t* section, const wchar_t* key, size_t index, std::wstring& text)
-{
-    CInfFile::Context line;
-    return file.FindFirstLine(section, key, line) && file.GetStringField(line, index, text);
-}
-
-// An integer field; a missing, empty or unreadable field gives the default.
-// (An empty field would read as 0, and 0 means something for most keys.)
-int ReadInt(CInfFile& file, const CInfFile::Context& line, size_t index, int fallback)
-{
-    std::wstring text;
-    int32_t value = 0;
-    if (!file.GetStringField(line, index, text) || text.empty() || !file.GetIntField(line, index, value))
-        return fallback;
-    return value;
-}
-
-int ReadInt(CInfFile& file, const wchar_t* section, const wchar_t* key, int fallback)
-{
-    CInfFile::Context line;
-    return file.FindFirstLine(section, key, line) ? ReadInt(file, line, 1, fallback) : fallback;
-}
-
 bool ReadFlag(CInfFile& file, const wchar_t* key, bool fallback)
 {
     return ReadInt(file, kService, key, fallback ? 1 : 0) > 0;
-}
-
-// A field as text, empty when the line has no such field.
-std::wstring Field(CInfFile& file, const CInfFile::Context& line, size_t index)
-{
-    std::wstring text;
-    file.GetStringField(line, index, text);
-    return text;
 }
 
 // Answer numbers of the plug-in files and the update status each stands for.
@@ -91,8 +65,17 @@ bool CServiceDefinition::LoadFile(const std::filesystem::path& path, uint64_t pr
 bool CServiceDefinition::Load(CInfFile& file, uint64_t programVersion)
 {
     m_rejection = Rejection::None;
+    m_problem.clear();
     if (!IsCompatible(file, programVersion))
         return Reject(Rejection::Incompatible);
+    // A file of a newer format may need what this reader does not know:
+    // refused rather than read as an older kind of request.
+    formatVersion = std::max(ReadInt(file, kService, L"FormatVersion", 1), 1);
+    if (formatVersion > kFormatVersion) {
+        m_problem = L"it is written in plug-in format " + std::to_wstring(formatVersion) +
+                    L", and this program reads formats up to " + std::to_wstring(kFormatVersion);
+        return Reject(Rejection::NewerFormat);
+    }
 
     CInfFile::Context line;
     if (!file.FindFirstLine(kService, L"Name", line) || !file.GetStringField(line, 1, name) || name.empty())
@@ -121,6 +104,8 @@ bool CServiceDefinition::Load(CInfFile& file, uint64_t programVersion)
         appendPort = ReadFlag(file, L"AppendPort", false);
         const bool dynamicUsable = ReadHttpSection(file, L"Dynamic", httpDynamic);
         const bool staticUsable = ReadHttpSection(file, L"Static", httpStatic);
+        if (!m_problem.empty())
+            return Reject(Rejection::BadRequest);
         usable = dynamicUsable || staticUsable;
     } else {
         const bool dynamicUsable = ReadScriptSection(file, L"Dynamic", wsDynamic);
@@ -144,12 +129,59 @@ bool CServiceDefinition::Load(CInfFile& file, uint64_t programVersion)
     ReadParameters(file, L"Static-Common", CParameter::kOnline | CParameter::kOffline, staticParameters);
     ReadParameters(file, L"Static-Online", CParameter::kOnline, staticParameters);
     ReadParameters(file, L"Static-Offline", CParameter::kOffline, staticParameters);
+    if (!CheckPlaceholders(L"Dynamic", httpDynamic, true) || !CheckPlaceholders(L"Static", httpStatic, false))
+        return Reject(Rejection::BadRequest);
     return true;
+}
+
+bool CServiceDefinition::CheckPlaceholders(const wchar_t* section, const CHttpServiceInformation& info, bool dynamic)
+{
+    if (!info.rest)
+        return true;
+    std::vector<std::wstring> known;  // the values of the lookups so far
+    const auto check = [&](const std::wstring& where, const CRestRequest& request,
+                           const std::vector<CRestValue>& values) {
+        std::vector<std::wstring> texts = request.headers;
+        texts.push_back(request.url);
+        texts.push_back(request.body);
+        for (const CRestValue& value : values)
+            texts.push_back(value.path);
+        for (const std::wstring& text : texts)
+            for (const std::wstring& name : CRestPlaceholders::Names(text)) {
+                const auto same = [&](const std::wstring& other) { return EqualsNoCase(other, name); };
+                const auto& parameters = GetParameters(dynamic);
+                if (std::any_of(known.begin(), known.end(), same) ||
+                    std::any_of(parameters.begin(), parameters.end(),
+                                [&](const CParameter& p) { return same(p.name); }) ||
+                    CRestPlaceholders::IsVariableName(name))
+                    continue;
+                m_problem = L"[" + where + L"]: nothing gives the placeholder {" + name + L"}";
+                return false;
+            }
+        return true;
+    };
+    for (const CRestLookup& lookup : info.lookups) {
+        if (!check(lookup.section, lookup.request, lookup.values))
+            return false;
+        for (const CRestValue& value : lookup.values)
+            known.push_back(value.name);
+    }
+    return check(section, info.request, {});
 }
 
 bool CServiceDefinition::ReadHttpSection(CInfFile& file, const wchar_t* section, CHttpServiceInformation& info)
 {
     info = {};
+    if (formatVersion >= 2) {
+        CRestSectionReader reader(file);
+        if (reader.Read(section, info))
+            return true;
+        if (info.rest) {
+            if (m_problem.empty())
+                m_problem = reader.GetProblem();
+            return false;
+        }
+    }
     ReadText(file, section, L"Script", 1, info.url);
     ReadText(file, section, L"Metatag", 1, info.metaTag);
     CInfFile::Context line;

@@ -35,7 +35,13 @@ public:
         NoRequest,  // neither "Dynamic" nor "Static" is usable
         NoDomain,
         BadPort,  // a TCP section's "Port" is not 1..65535
+        NewerFormat,  // "FormatVersion" is newer than this reader (GetProblem says which)
+        BadRequest,   // a REST request section is not valid (GetProblem says why)
     };
+
+    // The plug-in format this reader knows: 1 the plain HTTP and TCP
+    // requests, 2 adds REST requests (RestSectionReader.h).
+    static constexpr int kFormatVersion = 2;
 
     std::wstring name;
     std::wstring formerName;
@@ -44,6 +50,7 @@ public:
     std::wstring webSite;
     std::wstring accountPage;
     std::wstring defaultDomain;
+    int formatVersion = 1;  // "FormatVersion"
     int transport = transport::kHttp;
     int authentication = 1;  // 0 none, 1 Basic header, 2 challenge first
     int format = 0;          // 0 named query, 1 path segments, 2 bare query
@@ -65,6 +72,8 @@ public:
     bool LoadFile(const std::filesystem::path& path, uint64_t programVersion);
     bool Load(CInfFile& file, uint64_t programVersion);
     Rejection GetRejection() const { return m_rejection; }
+    // For NewerFormat and BadRequest: what is wrong, in words for the log.
+    const std::wstring& GetProblem() const { return m_problem; }
 
     // A file without "Compatibility" suits every program; otherwise its
     // version must convert and be no higher than the program's.
@@ -89,10 +98,13 @@ public:
 
 private:
     bool Reject(Rejection why);
+    // Every placeholder of the REST requests names a value they can have.
+    bool CheckPlaceholders(const wchar_t* section, const CHttpServiceInformation& info, bool dynamic);
     bool ReadHttpSection(CInfFile& file, const wchar_t* section, CHttpServiceInformation& info);
     bool ReadScriptSection(CInfFile& file, const wchar_t* section, CWsServiceInformation& info);
     bool ReadDomains(CInfFile& file);
     void ReadParameters(CInfFile& file, const wchar_t* section, uint32_t mode, std::vector<CParameter>& list);
 
     Rejection m_rejection = Rejection::None;
+    std::wstring m_problem;
 };

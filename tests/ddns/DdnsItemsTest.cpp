@@ -169,6 +169,25 @@ TEST_F(DdnsItems, PluginWithAPortOutOfRangeIsRefusedAndLogged)
                                          L"not between 1 and 65535. Correct the file or ask its author for a new one.");
 }
 
+TEST_F(DdnsItems, PluginOfANewerFormatOrWithABadRestRequestIsRefusedAndLogged)
+{
+    const std::wstring head = L"[Version]\nSignature=\"$Windows NT$\"\n[Service]\nName=Later\n"
+                              L"WebSite=http://s.test/\nAccount=http://s.test/a\n[Domains]\n*owndomain=dynamic\n";
+    environment.WritePlugin(L"later.dns", head + L"[Service]\nFormatVersion=3\n[Dynamic]\nScript=http://s.test/u\n");
+    environment.WritePlugin(L"rest.dns",
+                            head + L"[Service]\nFormatVersion=2\n[Dynamic]\nRequest=http://s.test/{zoneid}\n");
+    EXPECT_EQ(tree.List()->AddService(L"", L"later.dns"), nullptr);
+    EXPECT_EQ(tree.List()->AddService(L"", L"rest.dns"), nullptr);
+    ASSERT_EQ(tree.services.log.size(), 2u);
+    EXPECT_EQ(tree.services.log[0].level, CItemServices::LogLevel::Error);
+    EXPECT_EQ(tree.services.log[0].text,
+              L"Plug-in 'later.dns' not loaded: it is written in plug-in format 3, and this program reads formats up "
+              L"to 2. A newer version of the program reads it.");
+    EXPECT_EQ(tree.services.log[1].text,
+              L"Plug-in 'rest.dns' not loaded: [Dynamic]: nothing gives the placeholder {zoneid}. Correct the file "
+              L"or ask its author for a new one.");
+}
+
 TEST_F(DdnsItems, ListWithoutEnvironmentOrPluginsIsNotAvailable)
 {
     CDdnsServices bare(nullptr, nullptr);

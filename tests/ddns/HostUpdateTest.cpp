@@ -364,6 +364,28 @@ TEST_F(HostUpdate, CredentialsFollowARedirectOnlyToTheSameServer)
     EXPECT_EQ(static_cast<CHttpHost*>(away)->GetHttpStatus(), 401);
 }
 
+TEST_F(HostUpdate, RestRequestsKeepTheirMethodThroughARedirectButNeverLeaveTheirServer)
+{
+    const std::wstring service = L"Authentication=0\nFormatVersion=2\n";
+    const auto rest = [&](const std::string& path) {
+        return L"[Dynamic]\nRequest=" + Http(path) + L"\nMethod=PUT\nHeader=\"X-Key: {password}\"\n"
+               L"Body=\"{\"\"ip\"\":\"\"{ipaddr}\"\"}\"\nResponse=good /nic/echo/here\n";
+    };
+    CHost* here = MakeHttpHost(Http("/nic/unused"), service, rest("/nic/rest-here"));
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(Update(here), kUpToDate);
+
+    // The secret key would go to another host name: not followed.
+    CHost* away = MakeHttpHost(Http("/nic/unused"), service, rest("/nic/rest-away"));
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(Update(away), kNotCompleted);
+    EXPECT_EQ(away->GetUpdateError(), 12156u);  // ERROR_HTTP_REDIRECT_FAILED
+    std::ifstream log(std::string(QX_WEB_PEERS_DIR) + "/access.log");
+    const std::string served((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(served.find("\"PUT /nic/rest-away HTTP"), std::string::npos);
+    EXPECT_EQ(served.find("/nic/echo/away"), std::string::npos);
+}
+
 TEST_F(HostUpdate, TransferGivenUpSendsNoMoreRequests)
 {
     environment.timeoutSeconds = 1;

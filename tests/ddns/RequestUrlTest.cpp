@@ -5,34 +5,13 @@
 #include <map>
 
 #include "ddns/RequestValues.h"
+#include "tests/ddns/FakeRequestValues.h"
 #include "ddns/ServiceDefinition.h"
 #include "util/SecretMask.h"
 
 namespace {
 
-class FakeValues : public IRequestValues {
-public:
-    std::map<int, std::wstring> variables;
-    std::map<std::wstring, std::wstring> settings;
-    bool ResolveVariable(int kind, PasswordTransform transform, std::wstring& value) override
-    {
-        const auto found = variables.find(kind);
-        if (found == variables.end())
-            return false;
-        value = found->second;
-        if (transform != PasswordTransform::Plain)
-            value = L"hashed(" + value + L")";
-        return true;
-    }
-    bool GetSettingValue(std::wstring_view name, std::wstring& value) override
-    {
-        const auto found = settings.find(std::wstring(name));
-        if (found == settings.end())
-            return false;
-        value = found->second;
-        return true;
-    }
-};
+using FakeValues = FakeRequestValues;
 
 CParameter Constant(const wchar_t* name, const wchar_t* value, bool named = true,
                     uint32_t mode = CParameter::kModeMask)

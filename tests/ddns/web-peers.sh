@@ -70,6 +70,8 @@ start)
     location /nic/auth-here { absolute_redirect off; return 302 /nic/auth; }
     location /nic/auth-away { return 302 http://localhost:$http_port/nic/auth; }
     location /nic/loop { return 302 \$uri; }
+    location /nic/rest-here { absolute_redirect off; return 307 /nic/echo/here; }
+    location /nic/rest-away { return 307 http://localhost:$http_port/nic/echo/away; }
     location /nic/slowloop { echo_status 302; add_header Location \$uri always; echo_sleep 0.4; echo moved; }
     location /nic/trickle { $trickle}
     location /nic/nosign { echo '<html><head><meta name="salt" content="s4lt"><meta name="time" content="1"></head></html>'; }

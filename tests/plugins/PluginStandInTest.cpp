@@ -89,11 +89,12 @@ std::vector<std::string> ShippedPlugins()
     return names;
 }
 
-// The plug-in text with each "Script" URL's scheme and server replaced by
-// the stand-in and the row's name; `count` = the URLs replaced.
+// The plug-in text with each request URL's ("Script", or "Request" of REST
+// requests and their lookups) scheme and server replaced by the stand-in
+// and the row's name; `count` = the URLs replaced.
 std::string PointAtStandIn(const std::string& text, const std::string& port, const std::string& row, int& count)
 {
-    static const std::regex script(R"((^|\n)([ \t]*Script[ \t]*=[ \t]*"?)https?://[^/"\r\n]+)", std::regex::icase);
+    static const std::regex script(R"((^|\n)([ \t]*(?:Script|Request)[ \t]*=[ \t]*"?)https?://[^/"\r\n]+)", std::regex::icase);
     count = static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), script), std::sregex_iterator()));
     return std::regex_replace(text, script, "$1$2http://127.0.0.1:" + port + "/" + row);
 }
