@@ -202,6 +202,11 @@ Check CheckAccount(const AccountInput& input, const std::vector<std::wstring>& o
     return std::nullopt;
 }
 
+Check CheckScreenName(const std::wstring& name, const std::vector<std::wstring>& others)
+{
+    return CheckName(name, others, IDS_SCREEN_NAME_BLANK, IDS_NAME_EXISTS, Field::ScreenName);
+}
+
 std::optional<std::uint32_t> ParseTtl(std::wstring_view text)
 {
     return ParseNumber(text, kMaxTtl);
@@ -209,7 +214,7 @@ std::optional<std::uint32_t> ParseTtl(std::wstring_view text)
 
 Check CheckZone(const ZoneInput& input, const std::vector<std::wstring>& others)
 {
-    if (Check name = CheckName(input.screenName, others, IDS_SCREEN_NAME_BLANK, IDS_NAME_EXISTS, Field::ScreenName))
+    if (Check name = CheckScreenName(input.screenName, others))
         return name;
     if (input.zone.empty())
         return Refusal{IDS_ZONE_NAME_BLANK, Field::Zone};

@@ -56,6 +56,9 @@ using Check = std::optional<Refusal>;
 
 // Whether the name is one of the others (letter case ignored).
 bool IsNameTaken(std::wstring_view name, const std::vector<std::wstring>& others);
+// The screen name of a data item: not blank (205), a possible key name,
+// not one of the others (169).
+Check CheckScreenName(const std::wstring& name, const std::vector<std::wstring>& others);
 
 // ---- Account ----
 struct AccountInput {
