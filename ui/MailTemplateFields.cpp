@@ -2,6 +2,7 @@
 
 #include "ui/QxPropertyPage.h"
 #include "ui/SmtpRules.h"
+#include "ui/TemplateFilesDlg.h"
 #include "ui/UiResources.h"
 
 void CMailTemplateFields::Show(const Values& values)
@@ -50,7 +51,11 @@ bool CMailTemplateFields::OnCommand(UINT id, UINT code)
 
 void CMailTemplateFields::Configure()
 {
-    // TEMPORARY until the template files dialog lands.
+    CTemplateFilesDlg dialog(m_online, m_offline);
+    if (dialog.DoModal(m_page.GetSheetHwnd()) != IDOK)
+        return;
+    m_online = dialog.GetOnline();
+    m_offline = dialog.GetOffline();
 }
 
 CMailTemplateFields::Values CMailTemplateFields::Read() const

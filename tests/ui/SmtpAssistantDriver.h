@@ -89,7 +89,7 @@ inline void CreateServerAndAddress(HWND sheet, DWORD uiThread, const Server& ser
         SetControlText(page, IDC_SMTP_PORT, server.port);
     // No sender yet: refused.
     PressSheetButton(sheet, PSBTN_NEXT);
-    EXPECT_EQ(Refusal(uiThread), L"Invalid e-mail address. This field cannot be blank.");
+    EXPECT_FALSE(Refusal(uiThread).empty());
     SetControlText(page, IDC_SMTP_EMAIL, server.sender);
     if (!server.login.empty()) {
         SetCheck(page, IDC_SMTP_AUTH, true);

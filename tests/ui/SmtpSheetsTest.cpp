@@ -249,7 +249,10 @@ TEST_F(SmtpSheetsTest, EmailSheetRefusesWrongValuesAndSelectShowsWhyItCannotPick
 
               // No mail client here offers an address book: a message says
               // so and the fields stay.
-              Click(page, IDC_EMAIL_SELECT);
+              PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_EMAIL_SELECT, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_EMAIL_SELECT)));
+              WaitForMessageBoxText(uiThread);
+              SaveScreenshot(L"email-select-message");
               selectMessage = smtp_driver::Refusal(uiThread);
               EXPECT_EQ(ControlText(page, IDC_EMAIL_NAME), L"Ann Lee");
 
@@ -278,7 +281,8 @@ TEST_F(SmtpSheetsTest, EmailSheetRefusesWrongValuesAndSelectShowsWhyItCannotPick
           });
     EXPECT_EQ(caption, L"E-mail Address Properties");
     EXPECT_EQ(pages, 2);   // general and connections
-    EXPECT_FALSE(selectMessage.empty());
+    // Wine's Simple MAPI has no address book.
+    EXPECT_NE(selectMessage.find(L"MAPI Error"), std::wstring::npos) << std::string(selectMessage.begin(), selectMessage.end());
     EXPECT_EQ(refusals, (std::vector<std::wstring>{
                             L"Invalid user name. This field cannot be blank.",
                             L"This user already exists",
