@@ -12,6 +12,7 @@
 #include "targets/Email.h"
 #include "targets/SmtpAccount.h"
 #include "targets/SmtpServers.h"
+#include "tests/config/RecordingItemTree.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/GermanResources.h"
 #include "tests/ui/SmtpAssistantDriver.h"
@@ -430,6 +431,34 @@ TEST_F(SmtpSheetsTest, AssistantAddsAnAddressToAnExistingServer)
     ASSERT_NE(email, nullptr);
     EXPECT_EQ(email->GetLiteralName(), L"New one");
     EXPECT_EQ(email->GetAddress(), L"new@example.test");
+}
+
+TEST_F(SmtpSheetsTest, AddingToTheListInTheServiceTreeRunsTheAssistant)
+{
+    RecordingItemTree tree;
+    ASSERT_TRUE(list->InsertTreeBranch(tree, nullptr, false));
+    bool added = false;
+    Drive([&] { added = list->AddChild(tree); },
+          [&](HWND sheet, DWORD uiThread) {
+              smtp_driver::CreateServerAndAddress(
+                  sheet, uiThread, {L"Provider", L"smtp.example.test", L"", L"me@example.test", L"", L""},
+                  {L"Ann Lee", L"ann@example.test"}, L"", false);
+          });
+    EXPECT_TRUE(added);
+    ASSERT_EQ(list->GetChildCount(), 1u);
+    const CItem* account = list->GetChild(0);
+    // The only account is the default one.
+    EXPECT_EQ(tree.TextsBelow(list), std::vector<std::wstring>{L"Provider (Default)"});
+    EXPECT_EQ(tree.TextsBelow(account).size(), 1u);
+
+    // Cancelled: nothing is added.
+    Drive([&] { added = list->AddChild(tree); },
+          [&](HWND sheet, DWORD) {
+              ASSERT_TRUE(WaitForPage(sheet, IDC_SMTP_WHAT_NEW_SERVER));
+              PressSheetButton(sheet, PSBTN_CANCEL);
+          });
+    EXPECT_FALSE(added);
+    EXPECT_EQ(list->GetChildCount(), 1u);
 }
 
 TEST_F(SmtpSheetsTest, AssistantScreenshotsInEnglishAndGerman)
