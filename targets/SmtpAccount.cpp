@@ -27,6 +27,7 @@ void CSmtpAccount::ListFields(IFieldWalker& fields)
     fields.Text(L"OfflineTemplate", m_offlineTemplate);
     fields.Flag(L"AllowClearLogin", m_allowClearLogin, false);
     fields.Flag(L"IgnoreInvalidCert", m_ignoreInvalidCert, false);
+    fields.Number(L"Timeout", m_timeout, 0);
     CAccount::ListFields(fields);
 }
 
@@ -47,6 +48,8 @@ void CSmtpAccount::Configure(CSMTP& client, CSMTPMessage& message) const
     client.SetServer(m_server, m_port);
     client.SetCredentials(GetLogin(), GetPassword());
     client.SetSecurity(m_allowClearLogin, m_ignoreInvalidCert);
+    if (m_timeout != 0)
+        client.SetTimeoutSeconds(m_timeout);
     if (const CItemServices* services = GetServices())
         client.SetProxy(services->GetProxySettings());
     std::wstring name;

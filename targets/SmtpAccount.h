@@ -8,7 +8,8 @@
 // defaults of its items), "AllowClearLogin" (PLAIN and LOGIN may send the
 // password over an unencrypted connection; default 0) and
 // "IgnoreInvalidCert" (a server certificate that fails its check is
-// accepted; default 0).
+// accepted; default 0), "Timeout" (seconds a reply may take; 0, the
+// default: the client's own).
 
 #include <windows.h>
 
@@ -50,6 +51,8 @@ public:
     void SetOfflineTemplate(std::wstring path) { m_offlineTemplate = std::move(path); }
     bool GetAllowClearLogin() const { return m_allowClearLogin; }
     void SetAllowClearLogin(bool allow) { m_allowClearLogin = allow; }
+    DWORD GetTimeout() const { return m_timeout; }
+    void SetTimeout(DWORD seconds) { m_timeout = seconds; }
     bool GetIgnoreInvalidCert() const { return m_ignoreInvalidCert; }
     void SetIgnoreInvalidCert(bool ignore) { m_ignoreInvalidCert = ignore; }
 
@@ -65,4 +68,5 @@ private:
     std::wstring m_offlineTemplate;
     bool m_allowClearLogin = false;
     bool m_ignoreInvalidCert = false;
+    std::uint32_t m_timeout = 0;
 };

@@ -1,5 +1,7 @@
 #include "targets/SmtpServers.h"
 
+#include "config/IniFile.h"
+#include "config/ItemWindows.h"
 #include "config/Registry.h"
 #include "config/Section.h"
 #include "core/resource.h"
@@ -19,6 +21,18 @@ std::unique_ptr<CItem> CSmtpServers::CreateChild(const std::wstring& name)
     return std::make_unique<CSmtpAccount>(this, name);
 }
 
+bool CSmtpServers::AddChild(CItemTree& tree)
+{
+    const int result = RunAssistant();
+    if (result < 0)
+        return CServers::AddChild(tree);
+    if (result != CItemWindows::kAssistantFinished)
+        return false;
+    for (const auto& child : GetChildren())
+        child->InsertMissingRows(tree, this);
+    return true;
+}
+
 void CSmtpServers::LoadFromRegistry()
 {
     {
@@ -35,6 +49,24 @@ bool CSmtpServers::SaveToRegistry() const
     if (const CSmtpAccount* account = GetDefaultAccount())
         saved = CRegistry::WriteString(kDefault, account->GetLiteralName()) && saved;
     return saved;
+}
+
+void CSmtpServers::LoadFromFile(const CIniFile& file)
+{
+    {
+        CFileSection section(GetFileSuffix());
+        m_defaultName = file.GetString(kDefault);
+    }
+    CServers::LoadFromFile(file);
+}
+
+void CSmtpServers::SaveToFile(CIniFile& file) const
+{
+    CServers::SaveToFile(file);
+    if (const CSmtpAccount* account = GetDefaultAccount()) {
+        CFileSection section(GetFileSuffix());
+        file.SetString(kDefault, account->GetLiteralName());
+    }
 }
 
 CSmtpAccount* CSmtpServers::GetDefaultAccount() const

@@ -1,11 +1,10 @@
 #include "ui/SetupNotificationPage.h"
 
 #include "app/SetupSettings.h"
+#include "ui/MapiMailEx.h"
 #include "ui/SetupControls.h"
 #include "ui/SetupRules.h"
 #include "ui/UiResources.h"
-#include "util/Ansi.h"
-#include "util/MapiMail.h"
 #include "util/MessageBoxes.h"
 #include "util/NoCase.h"
 
@@ -14,21 +13,6 @@ namespace {
 constexpr int kMaxAddress = 256;
 // Posted to itself: a row whose edit left it blank or doubled goes.
 constexpr UINT kMsgDropRow = WM_APP + 1;
-
-// A recipient of the address book as a row shows it: "name <address>",
-// or the bare address.
-std::wstring RecipientText(const MapiRecipDesc& recipient)
-{
-    std::wstring address = recipient.lpszAddress ? FromAnsi(recipient.lpszAddress) : std::wstring();
-    if (address.size() > 5 && EqualsNoCase(address.substr(0, 5), L"SMTP:"))
-        address.erase(0, 5);
-    const std::wstring name = recipient.lpszName ? FromAnsi(recipient.lpszName) : std::wstring();
-    if (address.empty())
-        return name;
-    if (name.empty() || EqualsNoCase(name, address))
-        return address;
-    return name + L" <" + address + L'>';
-}
 
 std::wstring RowText(HWND list, int row)
 {
@@ -127,7 +111,7 @@ bool CSetupNotificationPage::OnCommand(UINT id, UINT code, HWND /*control*/)
 
 void CSetupNotificationPage::PickRecipients()
 {
-    CMapiMail mail;
+    CMapiMailEx mail;
     if (!mail.Load() || !mail.GetEntryPoints().address)
         return;   // no mail system: nothing to pick from
     const HWND owner = GetSheetHwnd();
@@ -135,21 +119,12 @@ void CSetupNotificationPage::PickRecipients()
         MessageBoxFmt(owner, MB_OK | MB_ICONERROR, L"%s", mail.GetErrorText().c_str());
         return;
     }
-    const MapiEntryPoints& mapi = mail.GetEntryPoints();
-    ULONG count = 0;
-    lpMapiRecipDesc chosen = nullptr;
-    const ULONG result = mapi.address(mail.GetSession(), reinterpret_cast<ULONG_PTR>(owner), nullptr, 1, nullptr, 0,
-                                      nullptr, 0, 0, &count, &chosen);
-    if (result == SUCCESS_SUCCESS) {
-        for (ULONG i = 0; chosen && i < count; ++i) {
-            const std::wstring text = RecipientText(chosen[i]);
-            if (!text.empty())
-                AddRecipient(text);
-        }
-        if (chosen && mapi.freeBuffer)
-            mapi.freeBuffer(chosen);
-    } else if (result != MAPI_USER_ABORT) {
-        MessageBoxFmt(owner, MB_OK | MB_ICONERROR, L"MAPI Error %lu", result);
+    std::vector<CSMTPAddress> chosen;
+    if (mail.PickAddresses(owner, {}, chosen)) {
+        for (const CSMTPAddress& recipient : chosen)
+            AddRecipient(recipient.ToText());
+    } else if (mail.GetLastResult() != MAPI_USER_ABORT) {
+        MessageBoxFmt(owner, MB_OK | MB_ICONERROR, L"%s", mail.GetErrorText().c_str());
     }
     mail.Logoff();
     UpdateControls();

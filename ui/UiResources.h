@@ -23,4 +23,5 @@
 #include "ui/rc/UPnPGatewayIds.h"
 #include "ui/rc/CustomisationIds.h"
 #include "ui/rc/SmtpIds.h"
+#include "ui/rc/SmtpUiIds.h"
 #include "ui/rc/UpgradeIds.h"

@@ -63,6 +63,9 @@ public:
     const MapiEntryPoints& GetEntryPoints() const noexcept { return m_entryPoints; }
     LHANDLE GetSession() const noexcept { return m_session; }
 
+protected:
+    void SetLastResult(ULONG result) noexcept { m_lastResult = result; }
+
 private:
     bool EnsureLoaded();
 

@@ -1,6 +1,7 @@
 // SMTP accounts and e-mail items in the registry: their values, the
 // default account, and the choice of subject and template of an update.
 #include "config/Identity.h"
+#include "config/IniFile.h"
 #include "config/Profile.h"
 #include "targets/Email.h"
 #include "targets/SmtpAccount.h"
@@ -49,6 +50,7 @@ TEST_F(SmtpItemsTest, AccountsItemsAndTheDefaultSurviveASave)
     second->SetSubjectTemplate(L"<Quorvex:i />");
     second->SetAllowClearLogin(true);
     second->SetIgnoreInvalidCert(true);
+    second->SetTimeout(45);
     auto* item = static_cast<CEmail*>(second->AppendChild(std::make_unique<CEmail>(second, L"Ann Lee")));
     item->SetAddress(L"ann@example.test");
     item->SetSubjectTemplate(L"Hi <Quorvex:u />");
@@ -67,6 +69,7 @@ TEST_F(SmtpItemsTest, AccountsItemsAndTheDefaultSurviveASave)
     EXPECT_EQ(account->GetSubjectTemplate(), L"<Quorvex:i />");
     EXPECT_TRUE(account->GetAllowClearLogin());
     EXPECT_TRUE(account->GetIgnoreInvalidCert());
+    EXPECT_EQ(account->GetTimeout(), 45u);
     ASSERT_EQ(account->GetChildCount(), 1u);
     const auto* email = dynamic_cast<const CEmail*>(account->GetChild(0));
     ASSERT_NE(email, nullptr);
@@ -80,6 +83,31 @@ TEST_F(SmtpItemsTest, AccountsItemsAndTheDefaultSurviveASave)
     ASSERT_NE(List(loaded)->RemoveChild(account), nullptr);
     ASSERT_NE(List(loaded)->GetDefaultAccount(), nullptr);
     EXPECT_EQ(List(loaded)->GetDefaultAccount()->GetLiteralName(), L"first");
+}
+
+TEST_F(SmtpItemsTest, TheDefaultSurvivesAnExportAndAnImport)
+{
+    CSmtpServers* list = List(m_profile);
+    list->AppendChild(std::make_unique<CSmtpAccount>(list, L"first"));
+    auto* second = static_cast<CSmtpAccount*>(list->AppendChild(std::make_unique<CSmtpAccount>(list, L"second")));
+    second->SetAsDefault();
+    second->SetTimeout(20);
+    CIniFile exported;
+    m_profile.ExportIdentities(exported);
+
+    tree_test::FakeServices otherServices;
+    otherServices.factory = m_services.factory;
+    CProfile imported(&otherServices);
+    std::wstring badName;
+    ASSERT_EQ(imported.ImportIdentities(exported, badName), 0u);
+    const CIdentity* identity = imported.FindIdentity(m_profile.GetCurrentIdentity()->GetLiteralName());
+    ASSERT_NE(identity, nullptr);
+    const auto* importedList = static_cast<const CSmtpServers*>(identity->GetList(CSmtpServers::kType));
+    ASSERT_EQ(importedList->GetChildCount(), 2u);
+    const CSmtpAccount* account = importedList->GetDefaultAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->GetLiteralName(), L"second");
+    EXPECT_EQ(account->GetTimeout(), 20u);
 }
 
 }  // namespace
