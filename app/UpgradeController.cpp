@@ -145,10 +145,24 @@ void CUpgradeController::ProceedWithUpgrade()
         return;
     }
     m_upgrade.Rearm();
+    m_userCancelled = false;
     const HWND window = m_engine.GetMainWindow();
+    m_progress = m_windows->CreateProgressWindow(window, [this] {
+        // The user's Cancel: the download stops, nothing of it runs.
+        m_userCancelled = true;
+        m_upgrade.Cancel();
+    });
+    if (!m_progress) {
+        m_upgrade.Fail(11, ERROR_NOT_ENOUGH_MEMORY, L"No progress window");
+        Report(IDS_UPGRADE_DOWNLOAD_FAILED);
+        Reset(false);
+        return;
+    }
+    if (m_showMessages)
+        m_progress->Show();
     try {
-        m_worker = std::thread([this, window] {
-            const bool ok = m_upgrade.Download(nullptr);
+        m_worker = std::thread([this, window, progress = m_progress.get()] {
+            const bool ok = m_upgrade.Download(progress);
             PostMessageW(window, kMsgUpgradeDownloaded, ok, 0);
         });
     } catch (const std::system_error&) {
@@ -162,6 +176,13 @@ void CUpgradeController::OnDownloadDone(bool ok)
     Join();
     if (!m_busy)
         return;
+    if (m_progress)
+        m_progress->Hide();
+    if (!ok && m_userCancelled) {
+        QxLog().Write(Severity::Information, L"The download of the update files was cancelled");
+        Reset(false);
+        return;
+    }
     if (!ok) {
         Report(IDS_UPGRADE_DOWNLOAD_FAILED);
         Reset(false);
@@ -173,6 +194,7 @@ void CUpgradeController::OnDownloadDone(bool ok)
         Reset(false);
         return;
     }
+    m_progress.reset();
     if (!m_upgrade.StartUpgrader(owner, LoadResourceString(IDS_APP_TITLE))) {
         Report(IDS_UPGRADE_INSTALL_FAILED);
         Reset(false);
@@ -193,6 +215,7 @@ void CUpgradeController::Reset(bool keepFiles)
 {
     Cancel();
     Join();
+    m_progress.reset();
     m_upgrade.Reset(keepFiles);
     m_busy = false;
     m_available = false;

@@ -29,6 +29,8 @@ public:
     // Continues an automatic check whose balloon the user clicked.
     void ProceedWithUpgrade();
     void Cancel();
+    // The download's progress window, while there is one.
+    CUpgradeProgressWindow* GetProgressWindow() const { return m_progress.get(); }
     // Ends the check; the downloaded files stay only when the program ends
     // for the upgrader.
     void Reset(bool keepFiles);
@@ -51,6 +53,10 @@ private:
     std::thread m_worker;
     std::unique_ptr<CUpgrade::Settings> m_testSettings;
     std::unique_ptr<CUpgradeWindows> m_windows = std::make_unique<CUpgradeWindows>();
+    // Lives from the start of a download to the next Reset; the worker
+    // reports to it until it is joined.
+    std::unique_ptr<CUpgradeProgressWindow> m_progress;
+    bool m_userCancelled = false;
     bool m_automatic = false;
     bool m_busy = false;
     bool m_available = false;

@@ -108,11 +108,13 @@ public:
     static constexpr int kLevelSignatureInvalid = 23;
     static constexpr int kLevelInsecureAddress = 24;
 
+    // Records a failure of a step of the caller's (always false).
+    bool Fail(int level, DWORD error, std::wstring reason);
+
 protected:
     void OnTransferActivity() override;
 
 private:
-    bool Fail(int level, DWORD error, std::wstring reason);
     bool FetchToFile(const std::wstring& url, const std::wstring& path);
     static std::wstring DescribeSize(uint64_t bytes);
     bool OpenSession(int level);
