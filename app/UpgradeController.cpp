@@ -1,12 +1,12 @@
 #include "app/UpgradeController.h"
 
+#include "app/InstalledPackages.h"
 #include "app/Quorvex.h"
 #include "app/TrayIconView.h"
 #include "config/Registry.h"
 #include "core/Messages.h"
 #include "app/QxLogFile.h"
 #include "core/resource.h"
-#include "ddns/PluginSetVersion.h"
 #include "ddns/PluginVersion.h"
 #include "util/ErrorText.h"
 #include "util/Folders.h"
@@ -37,25 +37,21 @@ void CUpgradeController::SetSettingsForTests(const CUpgrade::Settings& settings)
 
 CInstalledVersions CUpgradeController::GetInstalled() const
 {
-    CInstalledVersions installed;
+    CInstalledPackages::Program program;
     CVersionInfo info;
     FileVersion version{};
     if (info.Load(L"") && info.GetFixedVersion(version)) {
-        installed.program = MakePluginVersion(version[0], version[1], version[2], version[3]);
+        program.version = MakePluginVersion(version[0], version[1], version[2], version[3]);
         if (info.GetLanguage() != 0)
-            installed.programLanguage = info.GetLanguage();
+            program.language = info.GetLanguage();
     }
     const DWORD language = m_engine.GetOptions().language;
-    installed.languageInUse = static_cast<uint16_t>(language ? language : GetUserDefaultUILanguage());
-    installed.pluginSetId = CRegistry::ReadMachineString(L"", L"ID");
     std::wstring folder;
-    if (GetModulePath(nullptr, folder)) {
+    if (GetModulePath(nullptr, folder))
         folder.resize(folder.find_last_of(L'\\') + 1);
-        const CPluginSetVersion plugins = CPluginSetVersion::Read(folder);
-        if (plugins.known)
-            installed.pluginSet = plugins.version;
-    }
-    return installed;
+    return CInstalledPackages::Read(folder, program,
+                                    static_cast<uint16_t>(language ? language : GetUserDefaultUILanguage()),
+                                    CRegistry::ReadMachineString(L"", L"ID"));
 }
 
 void CUpgradeController::StartCheck(bool automatic)
