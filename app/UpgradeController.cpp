@@ -86,6 +86,17 @@ void CUpgradeController::StartCheck(bool automatic)
     }
 }
 
+void CUpgradeController::OnOffersForTests(std::vector<CUpgradeInfo> offers)
+{
+    Reset(false);
+    m_automatic = true;
+    m_autoUpgrade = m_engine.GetOptions().autoUpgrade != 0;
+    m_showMessages = false;
+    m_busy = true;
+    m_upgrade.GetOffers() = std::move(offers);
+    OnCheckDone(true);
+}
+
 void CUpgradeController::OnCheckDone(bool ok)
 {
     Join();

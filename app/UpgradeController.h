@@ -40,6 +40,10 @@ public:
 
     void SetWindows(std::unique_ptr<CUpgradeWindows> windows) { m_windows = std::move(windows); }
 
+    // Tests hand over what a check found, as if an automatic check had
+    // just received it; the decision that follows is the usual one.
+    void OnOffersForTests(std::vector<CUpgradeInfo> offers);
+
     // Tests point the check at their own server and key.
     void SetSettingsForTests(const CUpgrade::Settings& settings);
 
