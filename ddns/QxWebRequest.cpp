@@ -111,11 +111,12 @@ bool CQxWebRequest::Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD
     DWORD count = 2;
     if (m_programCancel)
         waits[count++] = m_programCancel;
-    const DWORD activity = transfer->GetActivity() ? WAIT_OBJECT_0 + count : WAIT_FAILED;
-    if (transfer->GetActivity())
+    const bool reports = transfer->GetActivity() != nullptr;
+    const DWORD activity = WAIT_OBJECT_0 + count;
+    if (reports)
         waits[count++] = transfer->GetActivity();
     DWORD wait = WaitForMultipleObjects(count, waits, FALSE, m_timeout);
-    while (wait == activity) {
+    while (reports && wait == activity) {
         OnTransferActivity();
         wait = WaitForMultipleObjects(count, waits, FALSE, m_timeout);
     }
