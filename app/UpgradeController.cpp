@@ -1,12 +1,12 @@
 #include "app/UpgradeController.h"
 
+#include "app/InstalledPackages.h"
 #include "app/Quorvex.h"
 #include "app/TrayIconView.h"
 #include "config/Registry.h"
 #include "core/Messages.h"
 #include "app/QxLogFile.h"
 #include "core/resource.h"
-#include "ddns/PluginSetVersion.h"
 #include "ddns/PluginVersion.h"
 #include "util/ErrorText.h"
 #include "util/Folders.h"
@@ -37,25 +37,21 @@ void CUpgradeController::SetSettingsForTests(const CUpgrade::Settings& settings)
 
 CInstalledVersions CUpgradeController::GetInstalled() const
 {
-    CInstalledVersions installed;
+    CInstalledPackages::Program program;
     CVersionInfo info;
     FileVersion version{};
     if (info.Load(L"") && info.GetFixedVersion(version)) {
-        installed.program = MakePluginVersion(version[0], version[1], version[2], version[3]);
+        program.version = MakePluginVersion(version[0], version[1], version[2], version[3]);
         if (info.GetLanguage() != 0)
-            installed.programLanguage = info.GetLanguage();
+            program.language = info.GetLanguage();
     }
     const DWORD language = m_engine.GetOptions().language;
-    installed.languageInUse = static_cast<uint16_t>(language ? language : GetUserDefaultUILanguage());
-    installed.pluginSetId = CRegistry::ReadMachineString(L"", L"ID");
     std::wstring folder;
-    if (GetModulePath(nullptr, folder)) {
+    if (GetModulePath(nullptr, folder))
         folder.resize(folder.find_last_of(L'\\') + 1);
-        const CPluginSetVersion plugins = CPluginSetVersion::Read(folder);
-        if (plugins.known)
-            installed.pluginSet = plugins.version;
-    }
-    return installed;
+    return CInstalledPackages::Read(folder, program,
+                                    static_cast<uint16_t>(language ? language : GetUserDefaultUILanguage()),
+                                    CRegistry::ReadMachineString(L"", L"ID"));
 }
 
 void CUpgradeController::StartCheck(bool automatic)
@@ -88,6 +84,17 @@ void CUpgradeController::StartCheck(bool automatic)
         Report(IDS_UPGRADE_CHECK_FAILED);
         Reset(false);
     }
+}
+
+void CUpgradeController::OnOffersForTests(std::vector<CUpgradeInfo> offers)
+{
+    Reset(false);
+    m_automatic = true;
+    m_autoUpgrade = m_engine.GetOptions().autoUpgrade != 0;
+    m_showMessages = false;
+    m_busy = true;
+    m_upgrade.GetOffers() = std::move(offers);
+    OnCheckDone(true);
 }
 
 void CUpgradeController::OnCheckDone(bool ok)
@@ -145,10 +152,24 @@ void CUpgradeController::ProceedWithUpgrade()
         return;
     }
     m_upgrade.Rearm();
+    m_userCancelled = false;
     const HWND window = m_engine.GetMainWindow();
+    m_progress = m_windows->CreateProgressWindow(window, [this] {
+        // The user's Cancel: the download stops, nothing of it runs.
+        m_userCancelled = true;
+        m_upgrade.Cancel();
+    });
+    if (!m_progress) {
+        m_upgrade.Fail(11, ERROR_NOT_ENOUGH_MEMORY, L"No progress window");
+        Report(IDS_UPGRADE_DOWNLOAD_FAILED);
+        Reset(false);
+        return;
+    }
+    if (m_showMessages)
+        m_progress->Show();
     try {
-        m_worker = std::thread([this, window] {
-            const bool ok = m_upgrade.Download(nullptr);
+        m_worker = std::thread([this, window, progress = m_progress.get()] {
+            const bool ok = m_upgrade.Download(progress);
             PostMessageW(window, kMsgUpgradeDownloaded, ok, 0);
         });
     } catch (const std::system_error&) {
@@ -162,6 +183,13 @@ void CUpgradeController::OnDownloadDone(bool ok)
     Join();
     if (!m_busy)
         return;
+    if (m_progress)
+        m_progress->Hide();
+    if (!ok && m_userCancelled) {
+        QxLog().Write(Severity::Information, L"The download of the update files was cancelled");
+        Reset(false);
+        return;
+    }
     if (!ok) {
         Report(IDS_UPGRADE_DOWNLOAD_FAILED);
         Reset(false);
@@ -173,6 +201,7 @@ void CUpgradeController::OnDownloadDone(bool ok)
         Reset(false);
         return;
     }
+    m_progress.reset();
     if (!m_upgrade.StartUpgrader(owner, LoadResourceString(IDS_APP_TITLE))) {
         Report(IDS_UPGRADE_INSTALL_FAILED);
         Reset(false);
@@ -193,6 +222,7 @@ void CUpgradeController::Reset(bool keepFiles)
 {
     Cancel();
     Join();
+    m_progress.reset();
     m_upgrade.Reset(keepFiles);
     m_busy = false;
     m_available = false;

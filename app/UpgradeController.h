@@ -29,6 +29,8 @@ public:
     // Continues an automatic check whose balloon the user clicked.
     void ProceedWithUpgrade();
     void Cancel();
+    // The download's progress window, while there is one.
+    CUpgradeProgressWindow* GetProgressWindow() const { return m_progress.get(); }
     // Ends the check; the downloaded files stay only when the program ends
     // for the upgrader.
     void Reset(bool keepFiles);
@@ -37,6 +39,10 @@ public:
     bool IsUpgradeAvailable() const { return m_available; }
 
     void SetWindows(std::unique_ptr<CUpgradeWindows> windows) { m_windows = std::move(windows); }
+
+    // Tests hand over what a check found, as if an automatic check had
+    // just received it; the decision that follows is the usual one.
+    void OnOffersForTests(std::vector<CUpgradeInfo> offers);
 
     // Tests point the check at their own server and key.
     void SetSettingsForTests(const CUpgrade::Settings& settings);
@@ -51,6 +57,10 @@ private:
     std::thread m_worker;
     std::unique_ptr<CUpgrade::Settings> m_testSettings;
     std::unique_ptr<CUpgradeWindows> m_windows = std::make_unique<CUpgradeWindows>();
+    // Lives from the start of a download to the next Reset; the worker
+    // reports to it until it is joined.
+    std::unique_ptr<CUpgradeProgressWindow> m_progress;
+    bool m_userCancelled = false;
     bool m_automatic = false;
     bool m_busy = false;
     bool m_available = false;

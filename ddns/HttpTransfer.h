@@ -45,12 +45,15 @@ public:
     int GetStatusCode() const { return m_statusCode; }
     std::vector<uint8_t>& Body() { return m_body; }
 
+protected:
+    // Reads the answer's body once the request is sent and not redirected.
+    virtual DWORD ReadBody(HINTERNET request);
+
 private:
     // One request for the URL; the request's handle stays in `request`.
     DWORD SendOne(const std::wstring& url, HINTERNET& request);
     // The address a redirect answer leads to; false when it names none.
     static bool FindRedirectTarget(HINTERNET request, const std::wstring& url, std::wstring& target);
-    DWORD ReadBody(HINTERNET request);
 
     const std::wstring m_url;
     std::wstring m_headers;   // without credentials once redirected to another host

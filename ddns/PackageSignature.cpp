@@ -40,7 +40,41 @@ bool CPackageSignature::Verify(std::span<const uint8_t> data, std::span<const ui
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }
-    CSha256::Digest digest = CSha256::Hash(data);
+    return VerifyDigest(CSha256::Hash(data), signature, publicKey);
+}
+
+bool CPackageSignature::VerifyFile(HANDLE file, uint64_t limit, std::span<const uint8_t> signature,
+                                   std::span<const uint8_t> publicKey)
+{
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+        return false;
+    CSha256 hash;
+    std::vector<uint8_t> piece(64 * 1024);
+    uint64_t total = 0;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &read, nullptr))
+            return false;
+        if (read == 0)
+            break;
+        total += read;
+        if (total > limit) {
+            SetLastError(ERROR_FILE_TOO_LARGE);
+            return false;
+        }
+        hash.Update(std::span<const uint8_t>(piece.data(), read));
+    }
+    return VerifyDigest(hash.Final(), signature, publicKey);
+}
+
+bool CPackageSignature::VerifyDigest(std::span<const uint8_t> digest, std::span<const uint8_t> signature,
+                                     std::span<const uint8_t> publicKey)
+{
+    if (signature.size() != kSignatureSize || publicKey.size() != kKeySize) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
     const UniqueAlgorithm ecdsa = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
     if (!ecdsa) {
         SetLastError(NTE_BAD_ALGID);
@@ -58,7 +92,8 @@ bool CPackageSignature::Verify(std::span<const uint8_t> data, std::span<const ui
         return false;
     }
     const UniqueKey keyOwner(key);
-    if (!Ok(BCryptVerifySignature(key, nullptr, digest.data(), static_cast<ULONG>(digest.size()), const_cast<PUCHAR>(signature.data()),
+    if (!Ok(BCryptVerifySignature(key, nullptr, const_cast<PUCHAR>(digest.data()), static_cast<ULONG>(digest.size()),
+                                  const_cast<PUCHAR>(signature.data()),
                                   static_cast<ULONG>(signature.size()), 0))) {
         SetLastError(static_cast<DWORD>(NTE_BAD_SIGNATURE));
         return false;

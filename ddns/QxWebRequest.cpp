@@ -105,9 +105,21 @@ bool CQxWebRequest::Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD
         return false;
     }
 
-    HANDLE waits[3] = {outcome->done.get(), m_cancel.Handle(), m_programCancel};
-    const DWORD count = m_programCancel ? 3 : 2;
-    const DWORD wait = WaitForMultipleObjects(count, waits, FALSE, m_timeout);
+    // The activity comes last: a finished or cancelled transfer wins over
+    // one more piece.
+    HANDLE waits[4] = {outcome->done.get(), m_cancel.Handle()};
+    DWORD count = 2;
+    if (m_programCancel)
+        waits[count++] = m_programCancel;
+    const bool reports = transfer->GetActivity() != nullptr;
+    const DWORD activity = WAIT_OBJECT_0 + count;
+    if (reports)
+        waits[count++] = transfer->GetActivity();
+    DWORD wait = WaitForMultipleObjects(count, waits, FALSE, m_timeout);
+    while (reports && wait == activity) {
+        OnTransferActivity();
+        wait = WaitForMultipleObjects(count, waits, FALSE, m_timeout);
+    }
     if (wait == WAIT_OBJECT_0) {
         m_lastError = outcome->error;
     } else {

@@ -53,6 +53,9 @@ protected:
     // outcome is GetLastError: 0, the transfer's error, 12002 on time-out
     // or 1223 when cancelled.
     bool Execute(const std::shared_ptr<CWebTransfer>& transfer, DWORD flags);
+    // Called on the waiting worker's thread each time a transfer that
+    // reports its progress moves on.
+    virtual void OnTransferActivity() {}
 
 private:
     // What a transfer's job reports: its error, then the signal. Shared with

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "ddns/CabinetMember.h"
+#include "ddns/HttpFileTransfer.h"
 #include "ddns/PackageSignature.h"
 #include "util/UniqueHandle.h"
 
@@ -26,35 +27,6 @@ std::wstring ReadText(HKEY key, const wchar_t* name)
         return {};
     text[size / sizeof(wchar_t)] = L'\0';
     return text;
-}
-
-bool WriteWholeFile(const std::wstring& path, const std::vector<uint8_t>& bytes)
-{
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    DWORD written = 0;
-    return bytes.empty() ||
-           (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size());
-}
-
-bool ReadWholeFile(const std::wstring& path, size_t limit, std::vector<uint8_t>& bytes)
-{
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size))
-        return false;
-    if (static_cast<uint64_t>(size.QuadPart) > limit) {
-        SetLastError(ERROR_FILE_TOO_LARGE);
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    return bytes.empty() ||
-           (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-            read == bytes.size());
 }
 
 // What the cabinet walk reports back.
@@ -248,22 +220,79 @@ bool CUpgrade::Extract(const std::wstring& cabinet)
     return true;
 }
 
+std::wstring CUpgrade::DescribeSize(uint64_t bytes)
+{
+    return std::to_wstring(bytes / (1024 * 1024)) + L" MB";
+}
+
+void CUpgrade::OnTransferActivity()
+{
+    if (m_progress && m_transfer)
+        m_progress->OnBytes(m_transfer->GetReceived(), m_transfer->GetSize());
+}
+
+bool CUpgrade::FetchToFile(const std::wstring& url, const std::wstring& path)
+{
+    if (!CVersionFile::IsSecureUrl(url))
+        return Fail(kLevelInsecureAddress, ERROR_ACCESS_DENIED, L"Not an HTTPS address: " + url);
+    const auto transfer = std::make_shared<CHttpFileTransfer>(url, L"Accept: */*\r\n\r\n",
+                                                              m_settings.acceptCertificateErrors, path,
+                                                              m_settings.maxPackage);
+    if (!transfer->GetActivity())
+        return Fail(15, ::GetLastError(), L"No progress for the download of " + url);
+    m_transfer = transfer;
+    const bool done = Execute(transfer, kDownloadFlags);
+    m_transfer.reset();
+    const DWORD error = CQxWebRequest::GetLastError();
+    // A transfer that was given up may still be writing its own results.
+    const bool given = transfer->IsAbandoned();
+    const CHttpFileTransfer::Failure failure = given ? CHttpFileTransfer::Failure::None : transfer->GetFailure();
+    using Failure = CHttpFileTransfer::Failure;
+    if (!done) {
+        switch (failure) {
+        case Failure::TooLarge:
+            return Fail(13, ERROR_FILE_TOO_LARGE,
+                        L"The package " + url + L" is larger than " + DescribeSize(m_settings.maxPackage));
+        case Failure::File:
+            return Fail(14, error, L"The package cannot be written to " + path);
+        case Failure::Write:
+            return Fail(17, error, L"The package cannot be written to " + path);
+        case Failure::Read:
+        case Failure::Truncated:
+            return Fail(16, error, L"The package " + url + L" did not arrive whole");
+        case Failure::None:
+            break;
+        }
+        return Fail(13, error, error == ERROR_CANCELLED ? L"Cancelled" : L"The request for " + url + L" failed");
+    }
+    if (transfer->GetStatusCode() != 200)
+        return Fail(13, ERROR_FILE_NOT_FOUND,
+                    L"The server answered " + std::to_wstring(transfer->GetStatusCode()) + L" for " + url);
+    if (m_progress)
+        m_progress->OnBytes(transfer->GetReceived(), transfer->GetSize());
+    return true;
+}
+
 bool CUpgrade::DownloadOne(const CUpgradeInfo& package, size_t number, IUpgradeProgress* progress)
 {
-    std::vector<uint8_t> cabinet;
-    std::vector<uint8_t> signature;
-    if (!Fetch(package.url, kMaxPackage, cabinet, 13))
+    const std::wstring path = m_folder + L"\\" + kPackages + L"\\package" + std::to_wstring(number) + L".cab";
+    m_progress = progress;
+    const bool fetched = FetchToFile(package.url, path);
+    m_progress = nullptr;
+    if (!fetched)
         return false;
-    if (progress)
-        progress->OnBytes(cabinet.size(), cabinet.size());
+    std::vector<uint8_t> signature;
     if (!Fetch(package.url + L".sig", CPackageSignature::kSignatureSize + 1, signature, kLevelSignatureMissing))
         return Fail(kLevelSignatureMissing, m_error, L"The package " + package.url + L" is not signed");
-    if (!CPackageSignature::Verify(cabinet, signature, m_settings.publicKey))
+    // Held open without sharing writes from the check to the end of the
+    // unpacking: what is unpacked is what was checked.
+    UniqueFile cabinet(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!cabinet)
+        return Fail(14, ::GetLastError(), L"The package cannot be read from " + path);
+    if (!CPackageSignature::VerifyFile(cabinet.get(), m_settings.maxPackage, signature, m_settings.publicKey))
         return Fail(kLevelSignatureInvalid, ::GetLastError(),
                     L"The package " + package.url + L" is not signed by the maker of the program");
-    const std::wstring path = m_folder + L"\\" + kPackages + L"\\package" + std::to_wstring(number) + L".cab";
-    if (!WriteWholeFile(path, cabinet))
-        return Fail(17, ::GetLastError(), L"The package cannot be written");
     m_kept.push_back({path, signature});
     if (progress)
         progress->OnExtracting(package);
@@ -307,10 +336,11 @@ bool CUpgrade::VerifyKept()
     if (m_kept.empty())
         return Fail(kLevelSignatureMissing, ERROR_FILE_NOT_FOUND, L"No package was downloaded");
     for (const Kept& kept : m_kept) {
-        std::vector<uint8_t> cabinet;
-        if (!ReadWholeFile(kept.cabinet, kMaxPackage, cabinet))
+        UniqueFile cabinet(CreateFileW(kept.cabinet.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!cabinet)
             return Fail(kLevelSignatureInvalid, ::GetLastError(), L"A downloaded package is gone");
-        if (!CPackageSignature::Verify(cabinet, kept.signature, m_settings.publicKey))
+        if (!CPackageSignature::VerifyFile(cabinet.get(), m_settings.maxPackage, kept.signature, m_settings.publicKey))
             return Fail(kLevelSignatureInvalid, ::GetLastError(), L"A downloaded package was changed");
     }
     return true;

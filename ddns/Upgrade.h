@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,8 +42,9 @@ public:
     // The subfolder of the downloaded cabinets (the unpacked files lie
     // beside it).
     static constexpr const wchar_t* kPackages = L"packages";
-    // A package is a few megabytes; its signature file is 64 bytes.
-    static constexpr size_t kMaxPackage = 64 * 1024 * 1024;
+    // A package is a few megabytes and goes straight to its file; anything
+    // past this bound is refused. Its signature file is 64 bytes.
+    static constexpr uint64_t kMaxPackage = 256 * 1024 * 1024;
 
     struct Settings {
         std::wstring userAgent = L"Quorvex";
@@ -53,6 +55,7 @@ public:
         std::wstring betaUrl = kBetaUrl;
         // The public key that packages must be signed with (x || y).
         std::vector<uint8_t> publicKey;
+        uint64_t maxPackage = kMaxPackage;
         // Only tests set these: a test server's own certificate is taken.
         bool acceptCertificateErrors = false;
     };
@@ -105,8 +108,15 @@ public:
     static constexpr int kLevelSignatureInvalid = 23;
     static constexpr int kLevelInsecureAddress = 24;
 
-private:
+    // Records a failure of a step of the caller's (always false).
     bool Fail(int level, DWORD error, std::wstring reason);
+
+protected:
+    void OnTransferActivity() override;
+
+private:
+    bool FetchToFile(const std::wstring& url, const std::wstring& path);
+    static std::wstring DescribeSize(uint64_t bytes);
     bool OpenSession(int level);
     bool CreateFolder();
     bool Fetch(const std::wstring& url, size_t limit, std::vector<uint8_t>& body, int level);
@@ -125,6 +135,9 @@ private:
         std::vector<uint8_t> signature;
     };
     std::vector<Kept> m_kept;
+    // The download under way and who hears about it (the worker's own).
+    IUpgradeProgress* m_progress = nullptr;
+    std::shared_ptr<class CHttpFileTransfer> m_transfer;
     std::atomic<bool> m_stopped{false};
     int m_level = 0;
     DWORD m_error = 0;

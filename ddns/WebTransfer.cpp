@@ -42,3 +42,16 @@ void CWebTransfer::CloseHandles()
         closing = std::move(m_handles);
     }
 }
+
+bool CWebTransfer::EnableActivity()
+{
+    if (!m_activity)
+        m_activity.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    return static_cast<bool>(m_activity);
+}
+
+void CWebTransfer::SignalActivity()
+{
+    if (m_activity)
+        SetEvent(m_activity.get());
+}

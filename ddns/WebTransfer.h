@@ -38,6 +38,12 @@ public:
     Handles GiveUp();
     bool IsAbandoned() const { return m_abandoned.load(); }
 
+    // Signalled (automatic reset) each time a transfer that reports its
+    // progress moves on; null for the others. The wait for such a transfer
+    // starts its time-out again at every signal, so a long transfer that
+    // keeps moving is not given up.
+    HANDLE GetActivity() const { return m_activity.get(); }
+
 protected:
     HINTERNET GetSession() const { return m_session.get(); }
     DWORD GetFlags() const { return m_flags; }
@@ -48,6 +54,9 @@ protected:
     HINTERNET SetRequest(HINTERNET handle);
     // Closes the handles kept so far (before the transfer opens others).
     void CloseHandles();
+    // Makes the transfer report its progress (before it runs).
+    bool EnableActivity();
+    void SignalActivity();
 
 private:
     HINTERNET Keep(UniqueInternet& slot, HINTERNET handle);
@@ -58,4 +67,5 @@ private:
     std::atomic<bool> m_abandoned{false};
     std::mutex m_handleLock;
     Handles m_handles;
+    UniqueKernelHandle m_activity;
 };

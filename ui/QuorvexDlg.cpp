@@ -286,6 +286,8 @@ void CQuorvexDlg::OnTrayNotify(UINT mouseMessage)
             m_engine.SetEnabled(true);
         else if (const HWND modal = FindModalWindow())
             SetForegroundWindow(modal);
+        else if (OfferUpgrade())
+            break;
         else if (m_engine.GetStatusView().IsShown())
             CloseStatusWindow();
         else
@@ -299,12 +301,24 @@ void CQuorvexDlg::OnTrayNotify(UINT mouseMessage)
     }
 }
 
+bool CQuorvexDlg::OfferUpgrade()
+{
+    CUpgradeController& upgrade = m_engine.GetUpgrade();
+    if (!upgrade.IsUpgradeAvailable() || upgrade.IsRunning())
+        return false;
+    upgrade.ProceedWithUpgrade();
+    return true;
+}
+
 void CQuorvexDlg::OnBalloonClicked()
 {
     if (const HWND modal = FindModalWindow()) {
         SetForegroundWindow(modal);
         return;
     }
+    // The balloon of an automatic check that found updates.
+    if (OfferUpgrade())
+        return;
     // Only the error balloon leads to help: the page of the first failed
     // row, or of the status the balloon told of.
     const CTrayIcon* icon = TrayIcon();
@@ -477,8 +491,7 @@ void CQuorvexDlg::OnCommand(UINT command)
         m_engine.GetUpgrade().StartCheck(false);
         break;
     case ID_INSTALL_UPGRADE:
-        if (m_engine.GetUpgrade().IsUpgradeAvailable() && !m_engine.GetUpgrade().IsRunning())
-            m_engine.GetUpgrade().ProceedWithUpgrade();
+        OfferUpgrade();
         break;
     case ID_EXIT:
         m_engine.Exit();

@@ -38,6 +38,9 @@ private:
     INT_PTR Answer(LRESULT result) const;
     void OnTrayNotify(UINT mouseMessage);
     void OnBalloonClicked();
+    // Continues an upgrade check whose offers wait (the choice of the
+    // packages); false when none waits or a check runs.
+    bool OfferUpgrade();
     void OnCommand(UINT command);
     void OnDestroy();
 

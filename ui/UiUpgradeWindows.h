@@ -7,4 +7,5 @@ class CUiUpgradeWindows : public CUpgradeWindows {
 public:
     bool ChoosePackages(HWND owner, std::vector<CUpgradeInfo>& offers, bool& autoUpgrade,
                         bool& checkUpgrade) override;
+    std::unique_ptr<CUpgradeProgressWindow> CreateProgressWindow(HWND owner, std::function<void()> cancel) override;
 };

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "tests/ddns/PeersFile.h"
@@ -32,12 +35,22 @@ class RecordingProgress : public IUpgradeProgress {
 public:
     void OnPackage(size_t number, size_t count, const CUpgradeInfo&) override { packages.emplace_back(number, count); }
     void OnExtracting(const CUpgradeInfo&) override { ++extracting; }
-    void OnBytes(uint64_t received, uint64_t size) override { bytes = received, total = size; }
+    void OnBytes(uint64_t received, uint64_t size) override
+    {
+        backwards = backwards || received < bytes;
+        bytes = received, total = size;
+        ++reports;
+        if (received > 0)
+            started = true;
+    }
 
     std::vector<std::pair<size_t, size_t>> packages;
     int extracting = 0;
     uint64_t bytes = 0;
     uint64_t total = 0;
+    int reports = 0;
+    bool backwards = false;
+    std::atomic<bool> started{false};
 };
 
 class UpgradeTest : public testing::Test {
@@ -221,6 +234,91 @@ TEST_F(UpgradeTest, APackageChangedAfterItsDownloadIsNotStarted)
 
     EXPECT_FALSE(upgrade.StartUpgrader(nullptr, L"Quorvex"));
     EXPECT_EQ(upgrade.GetLevel(), CUpgrade::kLevelSignatureInvalid);
+    Sleep(200);
+    EXPECT_TRUE(Recorded().empty()) << "the upgrader ran";
+}
+
+TEST_F(UpgradeTest, APackageOfSeveralMegabytesGoesToItsFileWithProgress)
+{
+    constexpr uintmax_t kBulk = 4 * 1024 * 1024 + 777;
+    struct Row {
+        const wchar_t* versionFile;
+        bool sized;
+        DWORD timeoutMs;
+    } rows[] = {
+        {L"big.inf", true, 10000},
+        {L"unsized-big.inf", false, 10000},
+        // Takes about eight seconds: a download that keeps moving outlives
+        // the time-out of a request.
+        {L"slow-big.inf", true, 3000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.versionFile)));
+        CUpgrade upgrade;
+        Configure(upgrade, row.versionFile);
+        CUpgrade::Settings settings = upgrade.GetSettings();
+        settings.timeoutMs = row.timeoutMs;
+        upgrade.Configure(settings);
+        ASSERT_TRUE(upgrade.Check(Installed()));
+        RecordingProgress progress;
+        ASSERT_TRUE(upgrade.Download(&progress)) << upgrade.GetLevel() << ' ' << upgrade.GetError() << ' '
+                                                 << testing::PrintToString(upgrade.GetReason());
+        const fs::path folder = upgrade.GetFolder();
+        const uintmax_t cabinet = fs::file_size(folder / CUpgrade::kPackages / "package1.cab");
+        EXPECT_GT(cabinet, kBulk);
+        EXPECT_EQ(progress.bytes, cabinet);
+        EXPECT_EQ(progress.total, row.sized ? cabinet : 0u);
+        EXPECT_GT(progress.reports, 10);
+        EXPECT_FALSE(progress.backwards);
+        EXPECT_EQ(fs::file_size(folder / "bulk.bin"), kBulk);
+        EXPECT_TRUE(fs::exists(folder / "upgrade.exe"));
+        upgrade.Reset(false);
+        EXPECT_FALSE(fs::exists(folder));
+    }
+}
+
+TEST_F(UpgradeTest, APackageAboveTheBoundIsRefusedWhetherItsSizeIsAnnouncedOrNot)
+{
+    for (const wchar_t* versionFile : {L"big.inf", L"unsized-big.inf"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(versionFile)));
+        CUpgrade upgrade;
+        Configure(upgrade, versionFile);
+        CUpgrade::Settings settings = upgrade.GetSettings();
+        settings.maxPackage = 1024 * 1024;
+        upgrade.Configure(settings);
+        ASSERT_TRUE(upgrade.Check(Installed()));
+        EXPECT_FALSE(upgrade.Download(nullptr));
+        EXPECT_EQ(upgrade.GetLevel(), 13);
+        EXPECT_EQ(upgrade.GetError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+        EXPECT_NE(upgrade.GetReason().find(L"larger than 1 MB"), std::wstring::npos)
+            << testing::PrintToString(upgrade.GetReason());
+        EXPECT_FALSE(fs::exists(fs::path(upgrade.GetFolder()) / "upgrade.exe"));
+        EXPECT_FALSE(upgrade.StartUpgrader(nullptr, L"Quorvex"));
+    }
+}
+
+TEST_F(UpgradeTest, ACancelledDownloadStopsAtOnceAndNothingOfItRuns)
+{
+    CUpgrade upgrade;
+    Configure(upgrade, L"slow-big.inf");
+    ASSERT_TRUE(upgrade.Check(Installed()));
+    RecordingProgress progress;
+    // The user's Cancel comes from another thread while bytes arrive.
+    std::thread user([&] {
+        while (!progress.started)
+            Sleep(10);
+        upgrade.Cancel();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = upgrade.Download(&progress);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    user.join();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(upgrade.GetError(), static_cast<DWORD>(ERROR_CANCELLED));
+    EXPECT_LT(elapsed, std::chrono::seconds(4));  // the whole package takes eight
+    EXPECT_EQ(progress.extracting, 0);
+    EXPECT_FALSE(fs::exists(fs::path(upgrade.GetFolder()) / "upgrade.exe"));
+    EXPECT_FALSE(upgrade.StartUpgrader(nullptr, L"Quorvex"));
     Sleep(200);
     EXPECT_TRUE(Recorded().empty()) << "the upgrader ran";
 }

@@ -11,6 +11,9 @@
 #   unsigned.inf  no signature              foreign.inf   signed with another key
 #   escape.inf    a member "..\evil.exe"    subdir.inf    a member "sub\upgrade.exe"
 #   plain.inf     the good package over plain HTTP
+#   big.inf       a signed package of a few MiB ("bulk.bin" beside the
+#                 upgrader); slow-big.inf serves it at 512 KiB/s, and
+#                 unsized-big.inf without a Content-Length
 set -euo pipefail
 
 cmd=$1
@@ -51,7 +54,9 @@ open(p, 'wb').write(data.replace(b'zz\\evil.exe', b'..\\evil.exe'))
 PY
   cp "$dir/pack/upgrade.exe" "$dir/pack/zz/upgrade.exe"
   (cd "$dir/pack" && gcab -c "$dir/www/subdir.cab" zz/upgrade.exe)
-  "$sign" "$dir/sign-key.pem" "$dir/www/good.cab" "$dir/www/escape.cab" "$dir/www/subdir.cab"
+  head -c $((4 * 1024 * 1024 + 777)) /dev/urandom >"$dir/pack/bulk.bin"
+  (cd "$dir/pack" && gcab -c -n "$dir/www/big.cab" upgrade.exe bulk.bin)
+  "$sign" "$dir/sign-key.pem" "$dir/www/good.cab" "$dir/www/escape.cab" "$dir/www/subdir.cab" "$dir/www/big.cab"
   "$sign" "$dir/foreign-key.pem" "$dir/www/foreign.cab"
   cp "$dir/www/good.cab" "$dir/www/tampered.cab"
   cp "$dir/www/good.cab.sig" "$dir/www/tampered.cab.sig"
@@ -62,6 +67,10 @@ PY
   for name in good tampered unsigned foreign escape subdir; do
     printf '[0409]\nVersion = 2.0.0.1\nURL = https://127.0.0.1:%s/%s.cab\nDescription = "Quorvex %s"\n' \
       "$port" "$name" "$name" >"$dir/www/$name.inf"
+  done
+  for route in big slow/big unsized/big; do
+    printf '[0409]\nVersion = 2.0.0.1\nURL = https://127.0.0.1:%s/%s.cab\nDescription = "Quorvex big"\n' \
+      "$port" "$route" >"$dir/www/${route//\//-}.inf"
   done
   printf '[0409]\nVersion = 2.0.0.1\nURL = http://127.0.0.1:%s/good.cab\nDescription = Quorvex\n' \
     "$port" >"$dir/www/plain.inf"
@@ -74,6 +83,17 @@ PY
     ssl_certificate $dir/cert.pem;
     ssl_certificate_key $dir/tls-key.pem;
     root $dir/www;
+    location /slow/ {
+      alias $dir/www/;
+      limit_rate 512k;
+    }
+    # A filter that changes nothing but drops the length: the answer comes
+    # in chunks.
+    location /unsized/ {
+      alias $dir/www/;
+      sub_filter_types *;
+      sub_filter 'qx-never-there' '';
+    }
   }
 }
 CONF

@@ -551,6 +551,84 @@ TEST_F(QuorvexDlgTest, DeviceBroadcastsReachTheAbsentConnectionsOnArrivalAndTheP
               (std::vector<std::wstring>{L"arrival Unplugged", L"removal Plugged"}));
 }
 
+// The choice of the packages, recorded: the user cancels it.
+class ChoiceRecorder : public CUpgradeWindows {
+public:
+    explicit ChoiceRecorder(std::vector<std::wstring>& offered) : m_offered(offered) {}
+    bool ChoosePackages(HWND, std::vector<CUpgradeInfo>& offers, bool&, bool&) override
+    {
+        for (const CUpgradeInfo& offer : offers)
+            m_offered.push_back(offer.description);
+        return false;
+    }
+
+private:
+    std::vector<std::wstring>& m_offered;
+};
+
+TEST_F(QuorvexDlgTest, TheUpdateBalloonOrADoubleClickOpensTheOffersOfAnAutomaticCheck)
+{
+    constexpr UINT kBalloonClicked = WM_USER + 5;
+    CUpgradeInfo offer;
+    offer.section = L"0409";
+    offer.url = L"https://127.0.0.1:1/quorvex.cab";
+    offer.description = L"Quorvex 9";
+    offer.versionText = L"9.0.0.0";
+    offer.selected = offer.preselected = true;
+    const std::wstring available = LoadResourceString(IDS_UPGRADE_AVAILABLE);
+
+    for (UINT click : {kBalloonClicked, static_cast<UINT>(WM_LBUTTONDBLCLK)}) {
+        SCOPED_TRACE(click);
+        std::vector<std::wstring> offered;
+        engine.GetUpgrade().SetWindows(std::make_unique<ChoiceRecorder>(offered));
+        tray->calls.clear();
+        engine.GetUpgrade().OnOffersForTests({offer});
+
+        // The automatic check only tells of its find.
+        ASSERT_FALSE(tray->calls.empty());
+        const NOTIFYICONDATAW& balloon = tray->calls.back().data;
+        EXPECT_TRUE(balloon.uFlags & NIF_INFO);
+        EXPECT_EQ(std::wstring(balloon.szInfo), available);
+        EXPECT_TRUE(engine.GetUpgrade().IsUpgradeAvailable());
+        EXPECT_FALSE(engine.GetUpgrade().IsRunning());
+        EXPECT_TRUE(offered.empty());
+
+        SendTray(click);
+        EXPECT_EQ(offered, std::vector<std::wstring>{L"Quorvex 9"});
+        EXPECT_FALSE(engine.GetStatusView().IsShown());
+        // Cancelled: nothing waits any more, and the next click does what
+        // it always does.
+        EXPECT_FALSE(engine.GetUpgrade().IsUpgradeAvailable());
+        SendTray(click);
+        EXPECT_EQ(offered.size(), 1u);
+        if (click == WM_LBUTTONDBLCLK) {
+            EXPECT_TRUE(engine.GetStatusView().IsShown());
+            SendTray(click);
+        }
+    }
+}
+
+TEST_F(QuorvexDlgTest, WithAutoUpgradeAnAutomaticCheckAsksNothingAndShowsNoBalloon)
+{
+    engine.GetOptions().autoUpgrade = 1;
+    std::vector<std::wstring> offered;
+    engine.GetUpgrade().SetWindows(std::make_unique<ChoiceRecorder>(offered));
+    CUpgradeInfo offer;
+    offer.section = L"0409";
+    offer.url = L"https://127.0.0.1:1/quorvex.cab";  // nothing listens: the download fails
+    offer.description = L"Quorvex 9";
+    offer.selected = offer.preselected = true;
+    tray->calls.clear();
+    engine.GetUpgrade().OnOffersForTests({offer});
+    EXPECT_TRUE(offered.empty());
+    ASSERT_TRUE(services.PumpUntil([&] { return !engine.GetUpgrade().IsRunning(); }));
+    EXPECT_TRUE(offered.empty());
+    for (const RecordingTrayIcon::Call& call : tray->calls)
+        EXPECT_FALSE(call.data.uFlags & NIF_INFO);
+    EXPECT_FALSE(engine.IsExiting());
+    EXPECT_FALSE(engine.GetUpgrade().IsUpgradeAvailable());
+}
+
 // What the end of the session does, by its kind and the options. Nothing
 // happens inside the query (another program may still refuse the end);
 // what it needs happens when the session really ends.
