@@ -23,5 +23,6 @@
 #include "ui/rc/UPnPGatewayIds.h"
 #include "ui/rc/CustomisationIds.h"
 #include "ui/rc/SmtpIds.h"
+#include "ui/rc/LdapFtpUiIds.h"
 #include "ui/rc/SmtpUiIds.h"
 #include "ui/rc/UpgradeIds.h"
