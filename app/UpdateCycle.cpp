@@ -37,7 +37,10 @@ bool HoldsForAWhile(int status)
 
 }  // namespace
 
-CUpdateCycle::CUpdateCycle(CQuorvex& engine) : m_engine(engine)
+CUpdateCycle::CUpdateCycle(CQuorvex& engine)
+    : m_engine(engine), m_commands([](const std::wstring& program, int result) {
+          QxLog().Write(Severity::Debug, L"'%s' could not be started (%d)", program.c_str(), result);
+      })
 {
     m_addresses.assign(1, LoadResourceString(IDS_UNAVAILABLE));
 }
@@ -419,12 +422,7 @@ void CUpdateCycle::RunCommands(const std::wstring& list, const std::wstring& add
     for (const detection_rules::Command& command : detection_rules::SplitCommands(list, address)) {
         if (GetOptions().testRunningApp && IsProgramRunning(command.program))
             continue;
-        const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", command.program.c_str(),
-                                                                    command.parameters.c_str(), nullptr,
-                                                                    SW_SHOWNORMAL));
-        if (result <= 32)
-            QxLog().Write(Severity::Debug, L"'%s' could not be started (%d)", command.program.c_str(),
-                          static_cast<int>(result));
+        m_commands.Launch(command.program, command.parameters);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLauncher.h"
 #include "detection/ConnectionEngine.h"
 
 class CConnections;
@@ -119,4 +120,7 @@ private:
     bool m_blinking = false;
     bool m_blinkPhase = false;
     bool m_lightAtStart = false;
+    // Starts the connection commands without holding up the pass that
+    // follows them.
+    CCommandLauncher m_commands;
 };

@@ -74,11 +74,15 @@ half=$((count / 2))
   done
 } > "$work/updates.nsu"
 
-# Prints the seconds a command took.
+# Prints the seconds a command took; a client that fails ends the
+# benchmark (the time of failed updates compares nothing).
 seconds() {
   local begin end
   begin=$(now)
-  "$@" >&2
+  if ! "$@" >&2; then
+    echo "tsig-vs-nsupdate: failed: $*" >&2
+    exit 1
+  fi
   end=$(now)
   awk -v b="$begin" -v e="$end" 'BEGIN { printf "%.6f\n", e - b }'
 }
@@ -100,7 +104,13 @@ done
 free=$(seconds run_quorvex)
 
 cpu=0
-for pid in $(pgrep -x wineserver64 || pgrep wineserver); do taskset -pc "$cpu" "$pid" >/dev/null; done
+# Only this prefix's wineserver: others on the machine (other prefixes'
+# tests) are not ours to move. A wineserver works in a folder named after
+# the prefix's device and inode.
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
+  if [[ $(readlink "/proc/$pid/cwd") == */"$server_dir" ]]; then taskset -pc "$cpu" "$pid" >/dev/null; fi
+done
 # Five runs of each, in alternating order (Quorvex first in odd rounds), so
 # that a machine that grows busier or quieter weighs on both alike; the
 # medians are compared, so that a burst of another program's work during

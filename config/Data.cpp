@@ -164,6 +164,10 @@ void CData::ToggleIgnored()
 
 void CData::WriteNumberNow(const wchar_t* name, DWORD value) const
 {
+    if (m_resultKey) {
+        CRegistry::WriteNumberIn(m_resultKey.get(), name, value);
+        return;
+    }
     const std::wstring path = GetKeyPath();
     if (!path.empty())
         CRegistry::WriteNumber(path, name, value);
@@ -171,6 +175,10 @@ void CData::WriteNumberNow(const wchar_t* name, DWORD value) const
 
 void CData::WriteStringNow(const wchar_t* name, const std::wstring& text) const
 {
+    if (m_resultKey) {
+        CRegistry::WriteStringIn(m_resultKey.get(), name, text);
+        return;
+    }
     const std::wstring path = GetKeyPath();
     if (!path.empty())
         CRegistry::WriteString(path, name, text);
@@ -178,6 +186,10 @@ void CData::WriteStringNow(const wchar_t* name, const std::wstring& text) const
 
 void CData::WriteTimeNow(const wchar_t* name, const SYSTEMTIME& time) const
 {
+    if (m_resultKey) {
+        CRegistry::WriteTimeIn(m_resultKey.get(), name, time);
+        return;
+    }
     const std::wstring path = GetKeyPath();
     if (!path.empty())
         CRegistry::WriteTime(path, name, time);
@@ -444,6 +456,12 @@ void CData::OnResult(int result)
     const Result recorded = InterpretResult(result);
     m_status.store(recorded.status);
     m_onHold = recorded.hold;
+    // The values a result writes (up to six) go through one open of the
+    // item's key: each open and close is a round trip to the server under
+    // Wine.
+    const std::wstring path = GetKeyPath();
+    if (!path.empty())
+        m_resultKey = CRegistry::OpenForWriting(path);
     if (recorded.hold) {
         m_holdTime = Now();
     } else if (recorded.status == kUpToDate) {
@@ -452,7 +470,9 @@ void CData::OnResult(int result)
         WriteStringNow(kLastUpdatedIp, m_lastUpdatedAddress);
         WriteTimeNow(kLastUpdateTime, m_lastUpdateTime);
     }
-    Finish();
+    FinishOwn();
+    m_resultKey.reset();
+    StartQueued();
 }
 
 void CData::Finish()

@@ -162,7 +162,8 @@ private:
     CAccount* GetAccount() const;
     SYSTEMTIME Now() const;
     void RefreshStatusRow();
-    // Writes one value of the item's key at once (statistics, results).
+    // Writes one value of the item's key at once (statistics, results),
+    // into m_resultKey while a result is recorded.
     void WriteNumberNow(const wchar_t* name, DWORD value) const;
     void WriteStringNow(const wchar_t* name, const std::wstring& text) const;
     void WriteTimeNow(const wchar_t* name, const SYSTEMTIME& time) const;
@@ -188,6 +189,8 @@ private:
     item_rules::Statistics m_stats;
     SYSTEMTIME m_lastUpdateTime{};
     SYSTEMTIME m_holdTime{};
+    // The item's key, open while OnResult writes a result's values.
+    UniqueRegKey m_resultKey;
     SYSTEMTIME m_statisticsStart{};
     bool m_online = false;
     bool m_onHold = false;

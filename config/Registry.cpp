@@ -125,13 +125,17 @@ std::vector<BYTE> ReadBinaryAt(HKEY root, std::wstring_view subKey, std::wstring
     return CRegistry::ReadBinary(OpenKey(root, subKey, false).get(), name);
 }
 
+bool SetValueIn(HKEY key, std::wstring_view name, DWORD type, std::span<const BYTE> data)
+{
+    return key && data.size() <= std::numeric_limits<DWORD>::max() &&
+           RegSetValueExW(key, std::wstring(name).c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())) ==
+               ERROR_SUCCESS;
+}
+
 bool SetValue(HKEY root, std::wstring_view subKey, std::wstring_view name, DWORD type,
               std::span<const BYTE> data)
 {
-    UniqueRegKey key = OpenKey(root, subKey, true);
-    return key && data.size() <= std::numeric_limits<DWORD>::max() &&
-           RegSetValueExW(key.get(), std::wstring(name).c_str(), 0, type, data.data(),
-                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    return SetValueIn(OpenKey(root, subKey, true).get(), name, type, data);
 }
 
 std::wstring ReadStringAt(HKEY root, std::wstring_view subKey, std::wstring_view name, std::wstring_view defaultValue)
@@ -145,11 +149,16 @@ std::wstring ReadStringAt(HKEY root, std::wstring_view subKey, std::wstring_view
     return text;
 }
 
-bool WriteStringAt(HKEY root, std::wstring_view subKey, std::wstring_view name, std::wstring_view text)
+bool StringValueIn(HKEY key, std::wstring_view name, std::wstring_view text)
 {
     const std::wstring stored(text);
     const auto* bytes = reinterpret_cast<const BYTE*>(stored.c_str());
-    return SetValue(root, subKey, name, REG_SZ, {bytes, (stored.size() + 1) * sizeof(wchar_t)});
+    return SetValueIn(key, name, REG_SZ, {bytes, (stored.size() + 1) * sizeof(wchar_t)});
+}
+
+bool WriteStringAt(HKEY root, std::wstring_view subKey, std::wstring_view name, std::wstring_view text)
+{
+    return StringValueIn(OpenKey(root, subKey, true).get(), name, text);
 }
 
 template <typename EnumFunction>
@@ -339,6 +348,26 @@ SYSTEMTIME CRegistry::ReadTime(std::wstring_view subKey, std::wstring_view name)
 bool CRegistry::WriteTime(std::wstring_view subKey, std::wstring_view name, const SYSTEMTIME& time)
 {
     return SetValue(g_root, subKey, name, REG_BINARY, TimeToBytes(time));
+}
+
+UniqueRegKey CRegistry::OpenForWriting(std::wstring_view subKey)
+{
+    return OpenKey(g_root, subKey, true);
+}
+
+bool CRegistry::WriteNumberIn(HKEY key, std::wstring_view name, DWORD value)
+{
+    return SetValueIn(key, name, REG_DWORD, {reinterpret_cast<const BYTE*>(&value), sizeof value});
+}
+
+bool CRegistry::WriteStringIn(HKEY key, std::wstring_view name, std::wstring_view text)
+{
+    return StringValueIn(key, name, text);
+}
+
+bool CRegistry::WriteTimeIn(HKEY key, std::wstring_view name, const SYSTEMTIME& time)
+{
+    return SetValueIn(key, name, REG_BINARY, TimeToBytes(time));
 }
 
 CPasswordCipher::Key CRegistry::ReadPasswordKey()

@@ -84,6 +84,14 @@ public:
     // backslash; a copy that fails half-way removes what it made.
     static bool CopyKey(std::wstring_view subKey, std::wstring_view fromName, std::wstring_view toName);
 
+    // The key subKey (relative to the program key), created when missing,
+    // for a caller that writes several values at once; empty on failure.
+    static UniqueRegKey OpenForWriting(std::wstring_view subKey);
+    // Values written into a key the caller holds open.
+    static bool WriteNumberIn(HKEY key, std::wstring_view name, DWORD value);
+    static bool WriteStringIn(HKEY key, std::wstring_view name, std::wstring_view text);
+    static bool WriteTimeIn(HKEY key, std::wstring_view name, const SYSTEMTIME& time);
+
     // Two-argument forms: the sub-key is the current registry path (set by CRegSection scopes).
     static DWORD ReadNumber(std::wstring_view name, DWORD defaultValue);
     static bool WriteNumber(std::wstring_view name, DWORD value);

@@ -8,6 +8,10 @@ constexpr ULONG kAdapterFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST 
 // Room for this many addresses at the first reading of the address table,
 // so that one call is usually enough (the table is read often under Wine).
 constexpr ULONG kFirstTableRows = 16;
+// Room for the adapter list at its first reading. Asking for the size first
+// builds the whole list twice, and under Wine every build is a series of
+// requests to another process.
+constexpr ULONG kFirstAdapterListBytes = 16 * 1024;
 
 }  // namespace
 
@@ -67,9 +71,9 @@ DWORD CIpHelper::GetAdapterList(std::vector<ULONGLONG>& buffer) const
     buffer.clear();
     if (!m_getAdaptersAddresses)
         return ERROR_NOT_SUPPORTED;
-    ULONG size = 0;
-    ULONG error = m_getAdaptersAddresses(AF_INET, kAdapterFlags, nullptr, nullptr, &size);
-    for (int tries = 0; error == ERROR_BUFFER_OVERFLOW && tries < 4; ++tries) {
+    ULONG size = kFirstAdapterListBytes;
+    ULONG error = ERROR_BUFFER_OVERFLOW;
+    for (int tries = 0; error == ERROR_BUFFER_OVERFLOW && tries < 5; ++tries) {
         buffer.assign(size / sizeof(ULONGLONG) + 1, 0);
         size = static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG));
         error = m_getAdaptersAddresses(AF_INET, kAdapterFlags, nullptr,
