@@ -18,7 +18,7 @@ std::unique_ptr<CServers> CreateServerList(int type, CItem* parent, IDdnsEnviron
     case CLdapServers::kType:
         return std::make_unique<CLdapServers>(parent, ddnsEnvironment);
     case CSmtpServers::kType:
-        return std::make_unique<CSmtpServers>(parent);
+        return std::make_unique<CSmtpServers>(parent, ddnsEnvironment);
     default:
         return nullptr;
     }

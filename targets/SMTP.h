@@ -44,6 +44,7 @@ public:
     void SetSecurity(bool allowClearTextLogin, bool acceptInvalidCertificate);
     // Seconds of each connect, send and receive.
     void SetTimeoutSeconds(DWORD seconds) { m_timeoutSeconds = seconds; }
+    DWORD GetTimeoutSeconds() const { return m_timeoutSeconds; }
     // Where the dialogue's lines go ("[tx] ...", "[rx] ..."); none: nowhere.
     void SetLog(Log log) { m_log = std::move(log); }
 

@@ -5,6 +5,7 @@
 #include "config/ItemServices.h"
 #include "config/Profile.h"
 #include "core/resource.h"
+#include "ddns/DdnsEnvironment.h"
 #include "targets/Email.h"
 #include "targets/SMTP.h"
 #include "targets/SmtpServers.h"
@@ -48,8 +49,15 @@ void CSmtpAccount::Configure(CSMTP& client, CSMTPMessage& message) const
     client.SetServer(m_server, m_port);
     client.SetCredentials(GetLogin(), GetPassword());
     client.SetSecurity(m_allowClearLogin, m_ignoreInvalidCert);
+    // The account's own time-out, else the program's; with neither (the
+    // program's is off) the client's default keeps a dead server from
+    // holding the mail forever.
+    const auto* list = dynamic_cast<const CSmtpServers*>(GetParent());
+    const IDdnsEnvironment* environment = list ? list->GetEnvironment() : nullptr;
     if (m_timeout != 0)
         client.SetTimeoutSeconds(m_timeout);
+    else if (environment && environment->GetTimeoutSeconds() != 0)
+        client.SetTimeoutSeconds(environment->GetTimeoutSeconds());
     if (const CItemServices* services = GetServices())
         client.SetProxy(services->GetProxySettings());
     std::wstring name;

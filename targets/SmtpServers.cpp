@@ -14,7 +14,10 @@ constexpr wchar_t kDefault[] = L"Default";
 
 }  // namespace
 
-CSmtpServers::CSmtpServers(CItem* parent) : CServers(parent, IDS_SMTP_SERVERS) {}
+CSmtpServers::CSmtpServers(CItem* parent, IDdnsEnvironment* environment)
+    : CServers(parent, IDS_SMTP_SERVERS), m_environment(environment)
+{
+}
 
 std::unique_ptr<CItem> CSmtpServers::CreateChild(const std::wstring& name)
 {

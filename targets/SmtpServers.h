@@ -10,12 +10,15 @@
 #include "config/Servers.h"
 
 class CSmtpAccount;
+class IDdnsEnvironment;
 
 class CSmtpServers : public CServers {
 public:
     static constexpr int kType = 5;
 
-    explicit CSmtpServers(CItem* parent);
+    // environment: the program's time-out, proxy choice and cancel event of
+    // the mails sent (may be null: the client's defaults).
+    explicit CSmtpServers(CItem* parent, IDdnsEnvironment* environment = nullptr);
 
     int GetServerType() const override { return kType; }
     const wchar_t* GetKeyName() const override { return L"SMTP Servers"; }
@@ -34,6 +37,9 @@ public:
     CSmtpAccount* GetDefaultAccount() const;
     void SetDefaultAccount(const CSmtpAccount* account);
 
+    IDdnsEnvironment* GetEnvironment() const { return m_environment; }
+
 private:
     std::wstring m_defaultName;
+    IDdnsEnvironment* m_environment;
 };

@@ -4,9 +4,12 @@
 #include "config/IniFile.h"
 #include "config/Profile.h"
 #include "targets/Email.h"
+#include "targets/SMTP.h"
+#include "targets/SMTPMessage.h"
 #include "targets/SmtpAccount.h"
 #include "targets/SmtpServers.h"
 #include "tests/config/ItemTreeFixture.h"
+#include "tests/ddns/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,27 @@ TEST_F(SmtpItemsTest, TheDefaultSurvivesAnExportAndAnImport)
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->GetLiteralName(), L"second");
     EXPECT_EQ(account->GetTimeout(), 20u);
+}
+
+// A mail waits for a dead server as long as the account says, else as long
+// as the program's time-out, else the client's own ten seconds (the
+// program's time-out is off).
+TEST(SmtpTimeout, TheAccountsElseTheProgramsElseTheClientsOwn)
+{
+    host_test::FakeEnvironment environment;
+    CSmtpServers list(nullptr, &environment);
+    auto* account = static_cast<CSmtpAccount*>(list.AppendChild(std::make_unique<CSmtpAccount>(&list, L"mail")));
+    const struct {
+        DWORD account, program, expected;
+    } cases[] = {{45, 30, 45}, {0, 30, 30}, {0, 0, 10}};
+    for (const auto& c : cases) {
+        account->SetTimeout(c.account);
+        environment.timeoutSeconds = c.program;
+        CSMTP client;
+        CSMTPMessage message;
+        account->Configure(client, message);
+        EXPECT_EQ(client.GetTimeoutSeconds(), c.expected) << "account " << c.account << ", program " << c.program;
+    }
 }
 
 }  // namespace
