@@ -78,29 +78,4 @@ Check CheckEmail(const EmailInput& input, const std::vector<std::wstring>& other
     return CheckAddress(input.address, Field::RecipientAddress);
 }
 
-Step NextStep(Step from, const AssistantChoice& choice)
-{
-    switch (from) {
-    case Step::What: return choice.newServer ? Step::Server : Step::Email;
-    case Step::Server: return choice.wantEmail ? Step::Email : Step::Confirm;
-    case Step::Email:
-    case Step::Confirm: return Step::Confirm;
-    }
-    return Step::Confirm;
-}
-
-std::optional<Step> BackStep(Step from, const AssistantChoice& choice)
-{
-    switch (from) {
-    case Step::What: return std::nullopt;
-    case Step::Server: return Step::What;
-    case Step::Email: return choice.newServer ? Step::Server : Step::What;
-    case Step::Confirm:
-        if (!choice.newServer || choice.wantEmail)
-            return Step::Email;
-        return Step::Server;
-    }
-    return std::nullopt;
-}
-
 }  // namespace smtp_rules

@@ -58,15 +58,4 @@ inline std::wstring Kept(bool enabled, const std::wstring& value)
     return enabled ? value : std::wstring();
 }
 
-// ---- The SMTP assistant ----
-enum class Step { What, Server, Email, Confirm };
-struct AssistantChoice {
-    bool newServer = true;   // a new server, or an address for an existing one
-    bool wantEmail = true;   // the server page's "configure an address" box
-};
-// The page after this one.
-Step NextStep(Step from, const AssistantChoice& choice);
-// The page before this one; nothing on the first page (the assistant ends).
-std::optional<Step> BackStep(Step from, const AssistantChoice& choice);
-
 }  // namespace smtp_rules

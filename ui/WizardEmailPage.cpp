@@ -23,7 +23,7 @@ void CWizardEmailPage::OnActivated()
 
 int CWizardEmailPage::OnWizardBack()
 {
-    return m_sheet.BackFrom(smtp_rules::Step::Email);
+    return m_sheet.BackFrom(dns_rules::Step::Zone);
 }
 
 int CWizardEmailPage::OnWizardNext()
@@ -31,5 +31,5 @@ int CWizardEmailPage::OnWizardNext()
     if (!m_fields.Validate(dns_pages::OtherChildNames(m_sheet.GetTargetAccount(), nullptr)))
         return -1;
     m_sheet.GetNewEmail() = m_fields.Read();
-    return CSmtpWizardSheet::PageOf(smtp_rules::NextStep(smtp_rules::Step::Email, m_sheet.GetChoice()));
+    return m_sheet.PageOf(dns_rules::NextStep(dns_rules::Step::Zone, m_sheet.GetChoice()));
 }

@@ -3,10 +3,10 @@
 #include "targets/SmtpAccount.h"
 #include "targets/SmtpServers.h"
 #include "ui/DnsPageTools.h"
-#include "ui/SmtpWizardSheet.h"
+#include "ui/TargetWizardSheet.h"
 #include "ui/UiResources.h"
 
-CWizardSmtpServerPage::CWizardSmtpServerPage(CSmtpWizardSheet& sheet)
+CWizardSmtpServerPage::CWizardSmtpServerPage(CTargetWizardSheet& sheet)
     : CWizardPage(IDD_WIZARD_SMTP_SERVER, IDS_WIZARD_SMTP_SERVER_TITLE, IDS_WIZARD_ITEM_SUBTITLE), m_sheet(sheet)
 {
 }
@@ -14,7 +14,7 @@ CWizardSmtpServerPage::CWizardSmtpServerPage(CSmtpWizardSheet& sheet)
 bool CWizardSmtpServerPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    m_fields.Show(m_sheet.GetNewAccount());
+    m_fields.Show(static_cast<CSmtpAccount&>(m_sheet.GetNewAccount()));
     CheckDlgButton(GetHwnd(), IDC_SMTP_WANT_EMAIL, BST_CHECKED);
     return true;
 }
@@ -32,15 +32,15 @@ void CWizardSmtpServerPage::OnActivated()
 
 int CWizardSmtpServerPage::OnWizardBack()
 {
-    return m_sheet.BackFrom(smtp_rules::Step::Server);
+    return m_sheet.BackFrom(dns_rules::Step::Server);
 }
 
 int CWizardSmtpServerPage::OnWizardNext()
 {
-    CSmtpAccount& account = m_sheet.GetNewAccount();
+    auto& account = static_cast<CSmtpAccount&>(m_sheet.GetNewAccount());
     if (!m_fields.Validate(dns_pages::OtherChildNames(&m_sheet.GetList(), &account)))
         return -1;
     m_fields.Apply(account);
-    m_sheet.GetChoice().wantEmail = IsDlgButtonChecked(GetHwnd(), IDC_SMTP_WANT_EMAIL) == BST_CHECKED;
-    return CSmtpWizardSheet::PageOf(smtp_rules::NextStep(smtp_rules::Step::Server, m_sheet.GetChoice()));
+    m_sheet.GetChoice().wantZone = IsDlgButtonChecked(GetHwnd(), IDC_SMTP_WANT_EMAIL) == BST_CHECKED;
+    return m_sheet.PageOf(dns_rules::NextStep(dns_rules::Step::Server, m_sheet.GetChoice()));
 }

@@ -5,11 +5,11 @@
 #include "ui/SmtpAccountFields.h"
 #include "ui/WizardPage.h"
 
-class CSmtpWizardSheet;
+class CTargetWizardSheet;
 
 class CWizardSmtpServerPage : public CWizardPage {
 public:
-    explicit CWizardSmtpServerPage(CSmtpWizardSheet& sheet);
+    explicit CWizardSmtpServerPage(CTargetWizardSheet& sheet);
 
 protected:
     bool OnInitDialog() override;
@@ -19,6 +19,6 @@ protected:
     int OnWizardNext() override;
 
 private:
-    CSmtpWizardSheet& m_sheet;
+    CTargetWizardSheet& m_sheet;
     CSmtpAccountFields m_fields{*this};
 };

@@ -31,22 +31,22 @@ inline std::wstring Refusal(DWORD uiThread)
 inline std::wstring WaitForSummary(HWND page, const std::wstring& text)
 {
     ui_driver::WaitForWindow([&]() -> HWND {
-        return ui_driver::ControlText(page, IDC_SMTP_SUMMARY).find(text) != std::wstring::npos ? page : nullptr;
+        return ui_driver::ControlText(page, IDC_CREATE_SUMMARY).find(text) != std::wstring::npos ? page : nullptr;
     });
-    return ui_driver::ControlText(page, IDC_SMTP_SUMMARY);
+    return ui_driver::ControlText(page, IDC_CREATE_SUMMARY);
 }
 
 // On the first page: choosing an existing server while the list has none;
 // the message shown (the new-server choice stays).
 inline std::wstring RefuseExistingServer(HWND sheet, DWORD uiThread)
 {
-    const HWND page = ui_driver::WaitForPage(sheet, IDC_SMTP_WHAT_NEW_SERVER);
+    const HWND page = ui_driver::WaitForPage(sheet, IDC_WHAT_NEW_SERVER);
     if (!page)
         return {};
-    PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_SMTP_WHAT_NEW_EMAIL, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SMTP_WHAT_NEW_EMAIL)));
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_WHAT_NEW_ZONE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_WHAT_NEW_ZONE)));
     std::wstring text = Refusal(uiThread);
-    EXPECT_EQ(IsDlgButtonChecked(page, IDC_SMTP_WHAT_NEW_SERVER), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(page, IDC_WHAT_NEW_SERVER), BST_CHECKED);
     return text;
 }
 
@@ -74,7 +74,7 @@ inline void CreateServerAndAddress(HWND sheet, DWORD uiThread, const Server& ser
         if (!screenshot.empty())
             SaveScreenshot(screenshot + L"-" + step + suffix);
     };
-    HWND page = WaitForPage(sheet, IDC_SMTP_WHAT_NEW_SERVER);
+    HWND page = WaitForPage(sheet, IDC_WHAT_NEW_SERVER);
     ASSERT_TRUE(page);
     shoot(L"what");
     PressSheetButton(sheet, PSBTN_NEXT);
@@ -106,7 +106,7 @@ inline void CreateServerAndAddress(HWND sheet, DWORD uiThread, const Server& ser
     shoot(L"email");
     PressSheetButton(sheet, PSBTN_NEXT);
 
-    page = WaitForPage(sheet, IDC_SMTP_SUMMARY);
+    page = WaitForPage(sheet, IDC_CREATE_SUMMARY);
     ASSERT_TRUE(page);
     WaitForSummary(page, recipient.address);
     shoot(L"confirm");

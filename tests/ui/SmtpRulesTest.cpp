@@ -92,30 +92,3 @@ TEST(SmtpEmailRulesTest, EachWrongFieldGivesItsMessageAndFocus)
     for (const auto& c : cases)
         EXPECT_EQ(CheckEmail(c.input, kOthers), c.expected) << std::string(c.input.address.begin(), c.input.address.end());
 }
-
-TEST(SmtpAssistantTest, NextAndBackFollowTheChoices)
-{
-    const AssistantChoice newWithEmail{true, true};
-    const AssistantChoice newAlone{true, false};
-    const AssistantChoice existing{false, true};
-    const struct {
-        Step from;
-        AssistantChoice choice;
-        Step next;
-        std::optional<Step> back;
-    } cases[] = {
-        {Step::What, newWithEmail, Step::Server, std::nullopt},
-        {Step::What, existing, Step::Email, std::nullopt},
-        {Step::Server, newWithEmail, Step::Email, Step::What},
-        {Step::Server, newAlone, Step::Confirm, Step::What},
-        {Step::Email, newWithEmail, Step::Confirm, Step::Server},
-        {Step::Email, existing, Step::Confirm, Step::What},
-        {Step::Confirm, newWithEmail, Step::Confirm, Step::Email},
-        {Step::Confirm, newAlone, Step::Confirm, Step::Server},
-        {Step::Confirm, existing, Step::Confirm, Step::Email},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(NextStep(c.from, c.choice), c.next);
-        EXPECT_EQ(BackStep(c.from, c.choice), c.back);
-    }
-}

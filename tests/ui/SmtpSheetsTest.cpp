@@ -400,9 +400,9 @@ TEST_F(SmtpSheetsTest, AssistantAddsAnAddressToAnExistingServer)
     std::wstring taken, summary;
     Drive([&] { result = list->RunAssistant(); },
           [&](HWND sheet, DWORD uiThread) {
-              HWND page = WaitForPage(sheet, IDC_SMTP_WHAT_NEW_SERVER);
+              HWND page = WaitForPage(sheet, IDC_WHAT_NEW_SERVER);
               ASSERT_TRUE(page);
-              CheckRadioButton(page, IDC_SMTP_WHAT_NEW_SERVER, IDC_SMTP_WHAT_NEW_EMAIL, IDC_SMTP_WHAT_NEW_EMAIL);
+              CheckRadioButton(page, IDC_WHAT_NEW_SERVER, IDC_WHAT_NEW_ZONE, IDC_WHAT_NEW_ZONE);
               PressSheetButton(sheet, PSBTN_NEXT);
               page = WaitForPage(sheet, IDC_EMAIL_ADDRESS);
               ASSERT_TRUE(page);
@@ -412,14 +412,14 @@ TEST_F(SmtpSheetsTest, AssistantAddsAnAddressToAnExistingServer)
               taken = smtp_driver::Refusal(uiThread);
               SetControlText(page, IDC_EMAIL_NAME, L"New one");
               PressSheetButton(sheet, PSBTN_NEXT);
-              page = WaitForPage(sheet, IDC_SMTP_SUMMARY);
+              page = WaitForPage(sheet, IDC_CREATE_SUMMARY);
               ASSERT_TRUE(page);
               summary = smtp_driver::WaitForSummary(page, L"new@example.test");
               // Back from the confirmation leads to the address again.
               PressSheetButton(sheet, PSBTN_BACK);
               ASSERT_TRUE(WaitForPage(sheet, IDC_EMAIL_ADDRESS));
               PressSheetButton(sheet, PSBTN_NEXT);
-              ASSERT_TRUE(WaitForPage(sheet, IDC_SMTP_SUMMARY));
+              ASSERT_TRUE(WaitForPage(sheet, IDC_CREATE_SUMMARY));
               PressSheetButton(sheet, PSBTN_NEXT);
           });
     EXPECT_EQ(taken, L"This user already exists");
@@ -454,7 +454,7 @@ TEST_F(SmtpSheetsTest, AddingToTheListInTheServiceTreeRunsTheAssistant)
     // Cancelled: nothing is added.
     Drive([&] { added = list->AddChild(tree); },
           [&](HWND sheet, DWORD) {
-              ASSERT_TRUE(WaitForPage(sheet, IDC_SMTP_WHAT_NEW_SERVER));
+              ASSERT_TRUE(WaitForPage(sheet, IDC_WHAT_NEW_SERVER));
               PressSheetButton(sheet, PSBTN_CANCEL);
           });
     EXPECT_FALSE(added);

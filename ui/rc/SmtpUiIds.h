@@ -54,10 +54,6 @@
 #define IDC_EMAIL_ADDRESS            28177
 #define IDC_EMAIL_SELECT             28178
 // The assistant.
-#define IDC_SMTP_WHAT_NEW_SERVER     28179
-#define IDC_SMTP_WHAT_NEW_EMAIL      28180
-#define IDC_SMTP_WHAT_ACCOUNT        28181
 #define IDC_SMTP_WANT_EMAIL          28182
-#define IDC_SMTP_SUMMARY             28183
 // The list's information.
 #define IDC_SMTP_INFO_DEFAULT        28186
