@@ -1,5 +1,5 @@
 #pragma once
-// The frame of the LDAP, FTP and SMTP servers' "add" assistants: a new server
+// The frame of the servers' "add" assistants (DNS, LDAP, FTP, SMTP): a new server
 // (account), with or without a first item, or a new item for an existing
 // server. The new server waits in the sheet, and nothing enters the list
 // before the confirmation page creates it; Cancel leaves the list as it

@@ -3,10 +3,10 @@
 #include "dnsupdate/DnsAccount.h"
 #include "dnsupdate/DnsServers.h"
 #include "ui/DnsPageTools.h"
-#include "ui/DnsWizardSheet.h"
+#include "ui/TargetWizardSheet.h"
 #include "ui/UiResources.h"
 
-CWizardDnsServerPage::CWizardDnsServerPage(CDnsWizardSheet& sheet)
+CWizardDnsServerPage::CWizardDnsServerPage(CTargetWizardSheet& sheet)
     : CWizardPage(IDD_WIZARD_DNS_SERVER, IDS_WIZARD_DNS_SERVER_TITLE, IDS_WIZARD_ITEM_SUBTITLE), m_sheet(sheet)
 {
 }
@@ -14,7 +14,7 @@ CWizardDnsServerPage::CWizardDnsServerPage(CDnsWizardSheet& sheet)
 bool CWizardDnsServerPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    m_fields.Show(m_sheet.GetNewAccount());
+    m_fields.Show(static_cast<CDnsAccount&>(m_sheet.GetNewAccount()));
     CheckDlgButton(GetHwnd(), IDC_DNS_WANT_ZONE, BST_CHECKED);
     return true;
 }
@@ -37,10 +37,10 @@ int CWizardDnsServerPage::OnWizardBack()
 
 int CWizardDnsServerPage::OnWizardNext()
 {
-    CDnsAccount& account = m_sheet.GetNewAccount();
+    auto& account = static_cast<CDnsAccount&>(m_sheet.GetNewAccount());
     if (!m_fields.Validate(dns_pages::OtherChildNames(&m_sheet.GetList(), &account)))
         return -1;
     m_fields.Apply(account);
     m_sheet.GetChoice().wantZone = IsDlgButtonChecked(GetHwnd(), IDC_DNS_WANT_ZONE) == BST_CHECKED;
-    return CDnsWizardSheet::PageOf(dns_rules::NextStep(dns_rules::Step::Server, m_sheet.GetChoice()));
+    return m_sheet.PageOf(dns_rules::NextStep(dns_rules::Step::Server, m_sheet.GetChoice()));
 }

@@ -5,11 +5,11 @@
 #include "ui/DnsAccountFields.h"
 #include "ui/WizardPage.h"
 
-class CDnsWizardSheet;
+class CTargetWizardSheet;
 
 class CWizardDnsServerPage : public CWizardPage {
 public:
-    explicit CWizardDnsServerPage(CDnsWizardSheet& sheet);
+    explicit CWizardDnsServerPage(CTargetWizardSheet& sheet);
 
 protected:
     bool OnInitDialog() override;
@@ -19,6 +19,6 @@ protected:
     int OnWizardNext() override;
 
 private:
-    CDnsWizardSheet& m_sheet;
+    CTargetWizardSheet& m_sheet;
     CDnsAccountFields m_fields{*this};
 };

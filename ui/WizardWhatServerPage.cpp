@@ -4,7 +4,6 @@
 #include "config/Servers.h"
 #include "ui/TargetWizardSheet.h"
 #include "ui/UiResources.h"
-#include "ui/rc/LdapFtpUiIds.h"
 #include "util/MessageBoxes.h"
 
 CWizardWhatServerPage::CWizardWhatServerPage(CTargetWizardSheet& sheet, UINT templateId, UINT subtitleId)
@@ -15,7 +14,7 @@ CWizardWhatServerPage::CWizardWhatServerPage(CTargetWizardSheet& sheet, UINT tem
 bool CWizardWhatServerPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    const HWND accounts = Item(IDC_TGT_WHAT_ACCOUNT);
+    const HWND accounts = Item(IDC_WHAT_SERVER_ACCOUNT);
     for (const auto& child : m_sheet.GetList().GetChildren()) {
         const int index = static_cast<int>(
             SendMessageW(accounts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(child->GetName().c_str())));
@@ -67,7 +66,7 @@ int CWizardWhatServerPage::OnWizardBack()
 int CWizardWhatServerPage::OnWizardNext()
 {
     const bool newServer = NewServerChosen();
-    const HWND accounts = Item(IDC_TGT_WHAT_ACCOUNT);
+    const HWND accounts = Item(IDC_WHAT_SERVER_ACCOUNT);
     if (const std::optional<unsigned> refusal =
             dns_rules::CheckWhat(newServer, static_cast<size_t>(SendMessageW(accounts, CB_GETCOUNT, 0, 0)))) {
         Choose(true);

@@ -1,5 +1,5 @@
 #pragma once
-// The first page of the LDAP, FTP and SMTP assistants: a new server, or an item
+// The first page of the servers' assistants: a new server, or an item
 // for one of the list's servers.
 
 #include "ui/WizardPage.h"

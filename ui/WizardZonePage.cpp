@@ -2,10 +2,10 @@
 
 #include "dnsupdate/DnsAccount.h"
 #include "ui/DnsPageTools.h"
-#include "ui/DnsWizardSheet.h"
+#include "ui/TargetWizardSheet.h"
 #include "ui/UiResources.h"
 
-CWizardZonePage::CWizardZonePage(CDnsWizardSheet& sheet)
+CWizardZonePage::CWizardZonePage(CTargetWizardSheet& sheet)
     : CWizardPage(IDD_WIZARD_ZONE, IDS_WIZARD_ZONE_TITLE, IDS_WIZARD_ITEM_SUBTITLE), m_sheet(sheet)
 {
 }
@@ -32,5 +32,5 @@ int CWizardZonePage::OnWizardNext()
 {
     if (!m_fields.Validate(dns_pages::OtherChildNames(m_sheet.GetTargetAccount(), nullptr)))
         return -1;
-    return CDnsWizardSheet::PageOf(dns_rules::NextStep(dns_rules::Step::Zone, m_sheet.GetChoice()));
+    return m_sheet.PageOf(dns_rules::NextStep(dns_rules::Step::Zone, m_sheet.GetChoice()));
 }

@@ -5,12 +5,12 @@
 #include "ui/WizardPage.h"
 #include "ui/ZoneFields.h"
 
-class CDnsWizardSheet;
+class CTargetWizardSheet;
 class CZone;
 
 class CWizardZonePage : public CWizardPage {
 public:
-    explicit CWizardZonePage(CDnsWizardSheet& sheet);
+    explicit CWizardZonePage(CTargetWizardSheet& sheet);
 
     // Stores the page's fields in the zone being created.
     void ApplyTo(CZone& zone) const { m_fields.Apply(zone); }
@@ -23,6 +23,6 @@ protected:
     int OnWizardNext() override;
 
 private:
-    CDnsWizardSheet& m_sheet;
+    CTargetWizardSheet& m_sheet;
     CZoneFields m_fields{*this};
 };

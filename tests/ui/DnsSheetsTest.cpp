@@ -521,7 +521,7 @@ TEST_F(DnsSheetsTest, AssistantAddsAZoneToAnExistingServerOrAServerAlone)
               SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_WHAT_NEW_ZONE, BN_CLICKED),
                            reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_WHAT_NEW_ZONE)));
               EXPECT_EQ(IsDlgButtonChecked(page, IDC_WHAT_NEW_ZONE), BST_CHECKED);
-              EXPECT_EQ(ControlText(page, IDC_DNS_WHAT_ACCOUNT), L"ns1");
+              EXPECT_EQ(ControlText(page, IDC_WHAT_SERVER_ACCOUNT), L"ns1");
               PressSheetButton(sheet, PSBTN_NEXT);
               page = WaitForPage(sheet, IDC_ZONE_SCREEN_NAME);   // straight to the zone
               ASSERT_TRUE(page);

@@ -601,7 +601,7 @@ TEST_F(LdapFtpSheetsTest, LdapAssistantAddsAnEntryToAnExistingServerOrAServerAlo
               CheckRadioButton(page, IDC_WHAT_NEW_SERVER, IDC_WHAT_NEW_ZONE, IDC_WHAT_NEW_ZONE);
               SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_WHAT_NEW_ZONE, BN_CLICKED),
                            reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_WHAT_NEW_ZONE)));
-              EXPECT_EQ(ControlText(page, IDC_TGT_WHAT_ACCOUNT), L"dir");
+              EXPECT_EQ(ControlText(page, IDC_WHAT_SERVER_ACCOUNT), L"dir");
               PressSheetButton(sheet, PSBTN_NEXT);
               page = WaitForPage(sheet, IDC_ENTRY_DN);
               ASSERT_TRUE(page);
@@ -1012,7 +1012,7 @@ TEST_F(LdapFtpSheetsTest, AccountAssistantRunsTheLdapAssistantForTheLdapServers)
                       SendMessageW(GetDlgItem(page, IDC_SERVER_TYPE_LIST), LB_SETCURSEL, 3, 0);
                       PressSheetButton(window, PSBTN_NEXT);
 
-                      const HWND inner = WaitForWindow([&] { return FindSheetShowing(uiThread, IDC_TGT_WHAT_ACCOUNT); });
+                      const HWND inner = WaitForWindow([&] { return FindSheetShowing(uiThread, IDC_WHAT_SERVER_ACCOUNT); });
                       ASSERT_TRUE(inner);
                       ASSERT_NE(inner, window);
                       PressSheetButton(inner, PSBTN_NEXT);

@@ -85,5 +85,5 @@
 // The assistant's what and confirmation pages.
 #define IDC_WHAT_NEW_SERVER         27545
 #define IDC_WHAT_NEW_ZONE           27546
-#define IDC_DNS_WHAT_ACCOUNT            27547
+#define IDC_WHAT_SERVER_ACCOUNT     27547
 #define IDC_CREATE_SUMMARY          27548

@@ -84,5 +84,3 @@
 #define IDC_TSTATUS_NEW_ADDRESS     28129
 #define IDC_TSTATUS_TEXT            28130
 #define IDC_TSTATUS_MESSAGE         28131
-// The assistants' first page: the existing servers.
-#define IDC_TGT_WHAT_ACCOUNT        28132
