@@ -94,6 +94,15 @@ inline HWND WaitForExteriorPage(HWND sheet)
     return ui_driver::WaitForPage(sheet, kBigTitle);
 }
 
+// Whether the sheet's Cancel button comes to read the text: a page sets it
+// when it is activated, which follows its creation.
+inline bool WaitForCancelText(HWND sheet, const std::wstring& text)
+{
+    return ui_driver::WaitForWindow([&]() -> HWND {
+               return ui_driver::ControlText(sheet, IDCANCEL) == text ? sheet : nullptr;
+           }) != nullptr;
+}
+
 // The configuration choice: a fresh installation, then Next.
 inline HWND ChooseFreshInstallation(HWND sheet)
 {

@@ -144,7 +144,7 @@ protected:
                           const HWND window = WaitForWindow([&] { return sheet.GetHwnd(); });
                           ASSERT_TRUE(WaitForPage(window, kBigTitle));
                           EXPECT_EQ(WindowText(window), LoadResourceString(IDS_ACCOUNT_ASSISTANT));
-                          EXPECT_EQ(ControlText(window, IDCANCEL), LoadResourceString(IDS_CLOSE));
+                          EXPECT_TRUE(WaitForCancelText(window, LoadResourceString(IDS_CLOSE)));
                           Shoot(L"account-welcome" + Suffix(inGerman));
                           PressNext(window);
 
@@ -195,7 +195,7 @@ protected:
     static void WalkToConnections(HWND window, const std::wstring& suffix)
     {
         ASSERT_TRUE(WaitForExteriorPage(window));
-        EXPECT_EQ(ControlText(window, IDCANCEL), LoadResourceString(IDS_CLOSE));
+        EXPECT_TRUE(WaitForCancelText(window, LoadResourceString(IDS_CLOSE)));
         Shoot(L"getting-started-welcome" + suffix);
         PressNext(window);
 
