@@ -45,5 +45,5 @@ wait_for 10 file_is "(unavailable)" "$work/ip.txt" || fail "address file after d
 if [ "$expect_attempt" = 1 ]; then
   log_has "'qxv0': update attempt #1..." || fail "no update attempt line"
 fi
-if logtext | grep -q "\[E\]"; then fail "error lines in the log"; fi
+if log_matches "\[E\]"; then fail "error lines in the log"; fi
 echo "PASS"

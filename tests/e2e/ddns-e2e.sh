@@ -173,7 +173,7 @@ cancel)
   quiet_for 5 2
   log_has "update attempt #2" && fail "a cancelled pass was retried"
   log_has "Status 150" && fail "a retry was scheduled"
-  logtext | grep -q "Sound QuorvexUpdate" && fail "a sound after cancelling"
+  log_has "Sound QuorvexUpdate" && fail "a sound after cancelling"
   ;;
 
 *)

@@ -73,5 +73,5 @@ expect_requests \
   "GET /nic/update?hostname=home.fictional.test&myip=198.51.100.8 auth=\"$expected_auth\" 200" \
   "GET /nic/update?hostname=office.fictional.test&myip=198.51.100.8 auth=\"$expected_auth\" 200"
 [ "$(logtext | grep -cF "Dialing 'Home'")" = 2 ] || fail "not exactly two dials"
-if logtext | grep -q "\[E\]"; then fail "error lines in the log"; fi
+if log_matches "\[E\]"; then fail "error lines in the log"; fi
 echo "PASS"

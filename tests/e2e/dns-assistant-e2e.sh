@@ -84,5 +84,5 @@ in_ns ip addr del 203.0.113.21/24 dev qxv0
 in_ns ip addr add 203.0.113.22/24 dev qxv0
 wait_for 20 eval '[ "$(addresses_of assistant.example.test)" = 203.0.113.22 ]' ||
   fail "named does not hold the new address: $(addresses_of assistant.example.test)"
-if logtext | grep -q "\[E\]"; then fail "error lines in the log"; fi
+if log_matches "\[E\]"; then fail "error lines in the log"; fi
 echo "PASS"

@@ -75,7 +75,11 @@ wait_for() {
     sleep 0.1
   done
 }
-log_has() { logtext | grep -qF -- "$1"; }
+# log_has TEXT, log_matches REGEX: whether a line of the log holds it. The
+# text is read whole first: "grep -q" ends at the first match, and the
+# converter still writing would then fail the pipe (pipefail).
+log_has() { grep -qF -- "$1" <<<"$(logtext)"; }
+log_matches() { grep -q -- "$1" <<<"$(logtext)"; }
 file_is() { [ "$(tr -d '\r' < "$2" 2>/dev/null)" = "$1" ]; }
 
 # write_base_registry: the registry file with the options, the log and the

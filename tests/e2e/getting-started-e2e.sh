@@ -127,5 +127,5 @@ quorvex_pid=$!
 wait_for 30 grep -q "hostname=home.fictional.test&myip=203.0.113.8 " "$requests" ||
   fail "no update with the new address after the restart"
 [ -z "$(caption_of "Getting Started")" ] || fail "the assistant opened again"
-if logtext | grep -q "\[E\]"; then fail "error lines in the log"; fi
+if log_matches "\[E\]"; then fail "error lines in the log"; fi
 echo "PASS"

@@ -137,7 +137,7 @@ expect_lines \
   "GET /nic/update?hostname=home.fictional.test&myip=198.51.100.8 auth=\"$expected_auth\" 200" \
   "GET /nic/update?hostname=office.fictional.test&myip=198.51.100.8 auth=\"$expected_auth\" 200"
 
-if logtext | grep -qF "$router_password"; then fail "the router's password is in the log"; fi
+if log_has "$router_password"; then fail "the router's password is in the log"; fi
 in_ns wine "$ui_driver" command 32779 </dev/null >>"$work/stdout" 2>&1 || true
 wait_quorvex_exit 20 || fail "Quorvex did not exit"
 echo "PASS"

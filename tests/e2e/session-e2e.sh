@@ -126,11 +126,13 @@ wait_for 15 eval '[ "$(send power query-suspend)" = 0 ]' || fail "updates still 
 [ "$(send end-session shutdown)" = may-end ] || fail "shutdown not allowed"
 wait_quorvex_exit 30 || fail "the program did not exit at the end of the session"
 requested "GET /nic/late?hostname=home.fictional.test&myip=192.0.2.99&offline=yes " || fail "no offline update at the end of the session"
+# The log's last lines may reach the file a moment after the exit.
+wait_for 10 log_has "Quorvex is shutting down..." || fail "no shut-down line"
 log_has "Hanging-up 'Home'..." || fail "the line was not hung up"
 [ "$(line_value HangUps)" = 0x1 ] || fail "hang-ups counted: $(line_value HangUps)"
 [ "$(line_value Connected)" = 0x0 ] || fail "the line is still up"
 hangup=$(log_line_of "Hanging-up 'Home'...")
 down=$(log_line_of "Quorvex is shutting down...")
 [ -n "$down" ] && [ "$hangup" -lt "$down" ] || fail "no shut-down line after the hang-up"
-if logtext | grep -q "\[E\]"; then fail "error lines in the log"; fi
+if log_matches "\[E\]"; then fail "error lines in the log"; fi
 echo "PASS"

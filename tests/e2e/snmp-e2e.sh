@@ -96,7 +96,7 @@ in_router ip addr del 198.51.100.8/24 dev wan0
 wait_for 20 log_has "'qxv0': disconnected from the Internet." || fail "no disconnection line"
 [ "$(request_count)" = 0 ] || fail "requests after the address was lost"
 
-if logtext | grep -q "\[E\]"; then fail "error lines in the log"; fi
+if log_matches "\[E\]"; then fail "error lines in the log"; fi
 in_ns wine "$ui_driver" command 32779 </dev/null >>"$work/stdout" 2>&1 || true
 wait_quorvex_exit 20 || fail "Quorvex did not exit"
 echo "PASS"

@@ -59,5 +59,5 @@ wait_for 10 log_has "'qxv0': disconnected from the Internet." || fail "no discon
 upnp_start || fail "miniupnpd did not start again"
 wait_for 20 log_has "'qxv0': connected to the Internet. IP address: 81.2.5.6." || fail "no connection when the router came back"
 
-if logtext | grep -q "\[E\]"; then fail "error lines in the log"; fi
+if log_matches "\[E\]"; then fail "error lines in the log"; fi
 echo "PASS"

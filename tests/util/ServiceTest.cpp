@@ -10,6 +10,18 @@ class ServiceTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_manager.Open()) << ::GetLastError(); }
 
+    // The RPC service, running: it starts on demand, and a Wine server that
+    // was started again has not needed it yet.
+    void OpenRunningRpcSs(CService& service)
+    {
+        ASSERT_TRUE(service.Open(m_manager, L"RpcSs", SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG | SERVICE_START))
+            << ::GetLastError();
+        if (!::StartServiceW(service.GetHandle(), 0, nullptr)) {
+            ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SERVICE_ALREADY_RUNNING));
+        }
+        ASSERT_TRUE(service.WaitForState(SERVICE_RUNNING, 10000)) << ::GetLastError();
+    }
+
     CSCManager m_manager;
 };
 
@@ -43,7 +55,7 @@ TEST_F(ServiceTest, ReadsEachServicesOwnStartType)
 TEST_F(ServiceTest, WaitForStateAnswersAtOnceWhenTheStateHolds)
 {
     CService service;
-    ASSERT_TRUE(service.Open(m_manager, L"RpcSs")) << ::GetLastError();
+    ASSERT_NO_FATAL_FAILURE(OpenRunningRpcSs(service));
     SERVICE_STATUS status{};
     ASSERT_TRUE(service.QueryStatus(status));
     ASSERT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_RUNNING));
@@ -53,7 +65,7 @@ TEST_F(ServiceTest, WaitForStateAnswersAtOnceWhenTheStateHolds)
 TEST_F(ServiceTest, WaitForStateTimesOutOnAStateNotReached)
 {
     CService service;
-    ASSERT_TRUE(service.Open(m_manager, L"RpcSs")) << ::GetLastError();
+    ASSERT_NO_FATAL_FAILURE(OpenRunningRpcSs(service));
     const ULONGLONG start = ::GetTickCount64();
     EXPECT_FALSE(service.WaitForState(SERVICE_STOPPED, 600));
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
