@@ -33,16 +33,11 @@ bool IsBlankOrComplete(const AddressInput& address)
     return !address.enabled || address.filledFields == 0 || address.filledFields == 4;
 }
 
-// The checks of a name: blank, not a key name, in use.
 Check CheckName(const std::wstring& name, const std::vector<std::wstring>& others, unsigned blankId,
                 unsigned takenId, Field field)
 {
-    if (name.empty())
-        return Refusal{blankId, field};
-    if (!item_rules::IsValidName(name))
-        return Refusal{IDS_ITEM_NAME_INVALID, field};
-    if (IsNameTaken(name, others))
-        return Refusal{takenId, field};
+    if (const std::optional<unsigned> message = NameRefusal(name, others, blankId, takenId))
+        return Refusal{*message, field};
     return std::nullopt;
 }
 
@@ -154,6 +149,18 @@ std::optional<KeyClause> ParseKeyClause(std::wstring_view text)
         return std::nullopt;
     key.method = *method;
     return key;
+}
+
+std::optional<unsigned> NameRefusal(const std::wstring& name, const std::vector<std::wstring>& others,
+                                    unsigned blankId, unsigned takenId)
+{
+    if (name.empty())
+        return blankId;
+    if (!item_rules::IsValidName(name))
+        return IDS_ITEM_NAME_INVALID;
+    if (IsNameTaken(name, others))
+        return takenId;
+    return std::nullopt;
 }
 
 bool IsNameTaken(std::wstring_view name, const std::vector<std::wstring>& others)

@@ -56,6 +56,10 @@ using Check = std::optional<Refusal>;
 
 // Whether the name is one of the others (letter case ignored).
 bool IsNameTaken(std::wstring_view name, const std::vector<std::wstring>& others);
+// The message refusing a name: blankId when blank, the invalid-name message
+// when it cannot be a key name, takenId when in use; nothing when it is good.
+std::optional<unsigned> NameRefusal(const std::wstring& name, const std::vector<std::wstring>& others,
+                                    unsigned blankId, unsigned takenId);
 // The screen name of a data item: not blank (205), a possible key name,
 // not one of the others (169).
 Check CheckScreenName(const std::wstring& name, const std::vector<std::wstring>& others);

@@ -1,6 +1,5 @@
 #include "ui/SmtpRules.h"
 
-#include "config/ItemRules.h"
 #include "targets/SMTPAddress.h"
 #include "ui/DnsRules.h"
 #include "ui/rc/DnsSheetsIds.h"
@@ -14,12 +13,8 @@ namespace {
 Check CheckName(const std::wstring& name, const std::vector<std::wstring>& others, unsigned blankId,
                 unsigned takenId, Field field)
 {
-    if (name.empty())
-        return Refusal{blankId, field};
-    if (!item_rules::IsValidName(name))
-        return Refusal{IDS_ITEM_NAME_INVALID, field};
-    if (dns_rules::IsNameTaken(name, others))
-        return Refusal{takenId, field};
+    if (const std::optional<unsigned> message = dns_rules::NameRefusal(name, others, blankId, takenId))
+        return Refusal{*message, field};
     return std::nullopt;
 }
 
